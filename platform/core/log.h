@@ -1,0 +1,89 @@
+// The engine log: info, warning and error lines in UTF-8, safe to write from any thread.
+// Lines go to every installed sink; tests install a capture sink and assert on it.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel : std::uint8_t { Info, Warning, Error };
+
+const char* LogLevelName(LogLevel level);
+
+// A destination for log lines. Write is called under the log's lock, one line at a time.
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+// Writes "[warning] text" lines to stderr (errors and warnings) or stdout (info).
+class StderrSink : public LogSink {
+ public:
+  void Write(LogLevel level, std::string_view line) override;
+};
+
+// Appends lines to a file; the file is opened once and flushed after each line.
+class FileSink : public LogSink {
+ public:
+  explicit FileSink(const std::string& path);
+  ~FileSink() override;
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(LogLevel level, std::string_view line) override;
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Keeps every line in memory, for tests.
+class CaptureSink : public LogSink {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  void Write(LogLevel level, std::string_view line) override;
+  std::vector<Line> Lines() const;
+  // True when some line of that level (any level when omitted) contains the fragment.
+  bool Contains(std::string_view fragment) const;
+  bool Contains(LogLevel level, std::string_view fragment) const;
+  int Count(std::string_view fragment) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Line> lines_;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+  template <class... A>
+  static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+
+  static void Write(LogLevel level, std::string_view text);
+
+  // Sinks: the default is one StderrSink. Removing returns ownership to nobody.
+  static void AddSink(std::shared_ptr<LogSink> sink);
+  static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+  static void SetDefaultSinks();  // back to one stderr sink
+  static void ClearSinks();
+  // Hides info lines from the stderr sink (tests keep their output short); captures still see them.
+  static void SetStderrMinimum(LogLevel level);
+};
+
+}  // namespace platform
