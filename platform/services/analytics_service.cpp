@@ -76,16 +76,29 @@ void AnalyticsService::LogEvent(std::string_view name, std::span<const EventPara
                     std::vector<EventParameter>(parameters.begin(), parameters.end())});
 }
 
+// Prepared once on the writer thread and kept for its life.
+struct AnalyticsService::Statements {
+  explicit Statements(SqliteConnection& db)
+      : insertEvent(db, "INSERT INTO analytics_events (logged_at_utc, user_id, name) VALUES (?1, ?2, ?3)"),
+        insertParam(db,
+                    "INSERT INTO analytics_event_params (event_seq, position, name, kind, value) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5)"),
+        setProperty(db,
+                    "INSERT INTO analytics_user_properties (name, value) VALUES (?1, ?2) "
+                    "ON CONFLICT (name) DO UPDATE SET value = excluded.value") {}
+  bool ok() const { return insertEvent.ok() && insertParam.ok() && setProperty.ok(); }
+  SqliteStatement insertEvent;
+  SqliteStatement insertParam;
+  SqliteStatement setProperty;
+};
+
 void AnalyticsService::WriteBatch(std::vector<Record>& batch) {
   SqliteConnection& db = *connection_;
-  SqliteStatement insertEvent(db, "INSERT INTO analytics_events (logged_at_utc, user_id, name) VALUES (?1, ?2, ?3)");
-  SqliteStatement insertParam(db,
-                              "INSERT INTO analytics_event_params (event_seq, position, name, kind, value) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5)");
-  SqliteStatement setProperty(db,
-                              "INSERT INTO analytics_user_properties (name, value) VALUES (?1, ?2) "
-                              "ON CONFLICT (name) DO UPDATE SET value = excluded.value");
-  if (!insertEvent.ok() || !insertParam.ok() || !setProperty.ok() || !db.Exec("BEGIN IMMEDIATE")) {
+  if (!statements_) statements_ = std::make_unique<Statements>(db);
+  SqliteStatement& insertEvent = statements_->insertEvent;
+  SqliteStatement& insertParam = statements_->insertParam;
+  SqliteStatement& setProperty = statements_->setProperty;
+  if (!statements_->ok() || !db.Exec("BEGIN IMMEDIATE")) {
     Log::Error("[CloudStore] analytics records dropped ({}): {}", batch.size(), db.LastError());
     return;
   }

@@ -76,7 +76,9 @@ class AnalyticsService {
   void WriteBatch(std::vector<Record>& batch);
 
   std::filesystem::path file_;
+  struct Statements;
   std::unique_ptr<SqliteConnection> connection_;  ///< used by the writer only
+  std::unique_ptr<Statements> statements_;        ///< the writer's prepared statements
   std::optional<std::string> writerUserId_;       ///< the writer's view of the current user id
   std::atomic<bool> enabled_{true};
   BackgroundQueue<Record> queue_;  // last: its worker uses everything above

@@ -109,12 +109,34 @@ void DocumentDatabase::SetMerge(std::string_view collectionPath, std::string_vie
   queue_.Post(std::move(write));
 }
 
+// Prepared once on the worker thread and kept for its life.
+struct DocumentDatabase::Statements {
+  explicit Statements(SqliteConnection& db)
+      : insertDocument(db, kInsertDocument),
+        setField(db, kSetField),
+        incrementField(db, kIncrementField),
+        savepoint(db, "SAVEPOINT write"),
+        release(db, "RELEASE write"),
+        rollback(db, "ROLLBACK TO write") {}
+  bool ok() const {
+    return insertDocument.ok() && setField.ok() && incrementField.ok() && savepoint.ok() && release.ok() &&
+           rollback.ok();
+  }
+  SqliteStatement insertDocument;
+  SqliteStatement setField;
+  SqliteStatement incrementField;
+  SqliteStatement savepoint;
+  SqliteStatement release;
+  SqliteStatement rollback;
+};
+
 void DocumentDatabase::WriteBatch(std::vector<Write>& batch) {
   SqliteConnection& db = *connection_;
-  SqliteStatement insertDocument(db, kInsertDocument);
-  SqliteStatement setField(db, kSetField);
-  SqliteStatement incrementField(db, kIncrementField);
-  const bool prepared = insertDocument.ok() && setField.ok() && incrementField.ok();
+  if (!statements_) statements_ = std::make_unique<Statements>(db);
+  SqliteStatement& insertDocument = statements_->insertDocument;
+  SqliteStatement& setField = statements_->setField;
+  SqliteStatement& incrementField = statements_->incrementField;
+  const bool prepared = statements_->ok();
 
   for (std::size_t begin = 0; begin < batch.size(); begin += kMaxBatch) {
     const std::size_t end = std::min(batch.size(), begin + kMaxBatch);
@@ -134,7 +156,7 @@ void DocumentDatabase::WriteBatch(std::vector<Write>& batch) {
         continue;
       }
       // Each write is all or nothing inside the batch's transaction.
-      db.Exec("SAVEPOINT write");
+      statements_->savepoint.Run();
       insertDocument.BindText(1, w.collection);
       insertDocument.BindText(2, w.documentId);
       bool ok = insertDocument.Run();
@@ -151,11 +173,11 @@ void DocumentDatabase::WriteBatch(std::vector<Write>& batch) {
         ok = s.Run();
       }
       if (ok) {
-        db.Exec("RELEASE write");
+        statements_->release.Run();
       } else {
         outcome = TaskOutcome::Faulted(db.LastError());
-        db.Exec("ROLLBACK TO write");
-        db.Exec("RELEASE write");
+        statements_->rollback.Run();
+        statements_->release.Run();
       }
     }
 

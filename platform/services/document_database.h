@@ -79,7 +79,9 @@ class DocumentDatabase {
   void WriteBatch(std::vector<Write>& batch);
 
   std::filesystem::path file_;
+  struct Statements;
   std::unique_ptr<SqliteConnection> connection_;  ///< used by the worker only
+  std::unique_ptr<Statements> statements_;        ///< the worker's prepared statements
   mutable std::mutex scriptMutex_;
   DocumentScript script_;
   std::vector<Write> held_;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/services/document_database.h"
 #include "tests/support/temp_folder.h"
 
@@ -240,11 +241,16 @@ TEST_F(DocumentDatabaseTest, DocumentsSurviveReopen) {
   EXPECT_EQ(std::get<std::int64_t>(db_->Read("users", "u1")->at("n")), 3);
 }
 
-TEST(DocumentDatabaseOpen, AnUnusableFolderGivesNoDatabase) {
+TEST(DocumentDatabaseOpen, AnUnusableFolderGivesNoDatabaseAndAnErrorLine) {
   testsupport::TempFolder folder;
   const auto file = folder.path() / "plain_file";
   std::ofstream(file) << "x";
+  auto capture = std::make_shared<CaptureSink>();
+  Log::ClearSinks();
+  Log::AddSink(capture);
   EXPECT_FALSE(DocumentDatabase::Open(file / "sub"));
+  Log::SetDefaultSinks();
+  EXPECT_TRUE(capture->Contains(LogLevel::Error, "cannot open the document database"));
 }
 
 }  // namespace
