@@ -58,8 +58,8 @@ AnalyticsService::AnalyticsService(std::filesystem::path file, std::unique_ptr<S
 
 AnalyticsService::~AnalyticsService() = default;
 
-void AnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) { enabled_.store(enabled); }
-bool AnalyticsService::IsAnalyticsCollectionEnabled() const { return enabled_.load(); }
+void AnalyticsService::SetCollectionEnabled(bool enabled) { enabled_.store(enabled); }
+bool AnalyticsService::IsCollectionEnabled() const { return enabled_.load(); }
 
 void AnalyticsService::SetUserId(std::string_view userId) { queue_.Post(UserIdChange{std::string(userId)}); }
 

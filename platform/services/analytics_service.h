@@ -41,8 +41,8 @@ class AnalyticsService {
   ~AnalyticsService();
 
   // --- Collection. On by default; while off, events and user properties are dropped at once.
-  void SetAnalyticsCollectionEnabled(bool enabled);
-  bool IsAnalyticsCollectionEnabled() const;
+  void SetCollectionEnabled(bool enabled);
+  bool IsCollectionEnabled() const;
 
   // --- Identity: the user id attached to the events logged after it.
   void SetUserId(std::string_view userId);

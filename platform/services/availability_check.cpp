@@ -5,15 +5,15 @@ namespace platform {
 const char* AvailabilityStatusName(AvailabilityStatus status) {
   switch (status) {
     case AvailabilityStatus::Available: return "Available";
-    case AvailabilityStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case AvailabilityStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case AvailabilityStatus::UnavailableMissing: return "UnavailableMissing";
-    case AvailabilityStatus::UnavailablePermission: return "UnavailablePermission";
-    case AvailabilityStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-    case AvailabilityStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case AvailabilityStatus::UnavailableOther: return "UnavailableOther";
+    case AvailabilityStatus::ServicesDisabled: return "ServicesDisabled";
+    case AvailabilityStatus::ServicesDamaged: return "ServicesDamaged";
+    case AvailabilityStatus::ServicesMissing: return "ServicesMissing";
+    case AvailabilityStatus::AccessDenied: return "AccessDenied";
+    case AvailabilityStatus::ServicesOutdated: return "ServicesOutdated";
+    case AvailabilityStatus::ServicesUpdating: return "ServicesUpdating";
+    case AvailabilityStatus::UnknownProblem: return "UnknownProblem";
   }
-  return "UnavailableOther";
+  return "UnknownProblem";
 }
 
 AvailabilityCheck::AvailabilityCheck(Executor handBack, AvailabilityScript script)
@@ -25,7 +25,7 @@ AvailabilityCheck::AvailabilityCheck(Executor handBack, AvailabilityScript scrip
 
 AvailabilityCheck::~AvailabilityCheck() = default;
 
-void AvailabilityCheck::CheckAndFixDependencies(Callback done) {
+void AvailabilityCheck::CheckAvailability(Callback done) {
   AvailabilityResult result;
   {
     std::lock_guard lock(mutex_);

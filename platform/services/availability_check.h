@@ -16,20 +16,20 @@ namespace platform {
 // The check's answer; 0 means available.
 enum class AvailabilityStatus : std::int32_t {
   Available = 0,
-  UnavailableDisabled,        ///< the services are switched off on the device
-  UnavailableInvalid,         ///< the installed services are damaged
-  UnavailableMissing,         ///< the services are not installed
-  UnavailablePermission,      ///< the app may not use them
-  UnavailableUpdateRequired,  ///< too old: an update is needed
-  UnavailableUpdating,        ///< an update is running
-  UnavailableOther,           ///< any other reason
+  ServicesDisabled,  ///< the services are switched off on the device
+  ServicesDamaged,   ///< the installed services are damaged
+  ServicesMissing,   ///< the services are not installed
+  AccessDenied,      ///< the app may not use them
+  ServicesOutdated,  ///< too old: an update is needed
+  ServicesUpdating,  ///< an update is running
+  UnknownProblem,    ///< any other reason
 };
 
-// The status's name, as logs print it ("Available", "UnavailableMissing"...).
+// The status's name, as logs print it ("Available", "ServicesMissing"...).
 const char* AvailabilityStatusName(AvailabilityStatus status);
 
 struct AvailabilityResult {
-  TaskOutcome outcome;                                    ///< Faulted when the check itself failed
+  TaskOutcome outcome;                                        ///< Faulted when the check itself failed
   AvailabilityStatus status = AvailabilityStatus::Available;  ///< meaningful when completed
 };
 
@@ -49,7 +49,7 @@ class AvailabilityCheck {
   ~AvailabilityCheck();
 
   // Starts a check; `done` runs through the executor with the answer.
-  void CheckAndFixDependencies(Callback done);
+  void CheckAvailability(Callback done);
 
   void SetScript(AvailabilityScript script);
 

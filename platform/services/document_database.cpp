@@ -213,7 +213,7 @@ std::optional<DocumentFields> DocumentDatabase::Read(std::string_view collection
   DocumentFields out;
   while (fields.Step() == SqliteStatement::Result::Row) {
     const std::string kind = fields.ColumnText(1);
-    FieldValue value;
+    DocumentValue value;
     if (kind == "integer")
       value = fields.ColumnInt64(2);
     else if (kind == "double")

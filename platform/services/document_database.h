@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/services/background_queue.h"
-#include "platform/services/field_value.h"
+#include "platform/services/document_fields.h"
 #include "platform/services/task_outcome.h"
 
 namespace platform {

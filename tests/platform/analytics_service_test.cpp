@@ -58,8 +58,8 @@ TEST_F(AnalyticsServiceTest, ManyEventsKeepTheirOrder) {
 }
 
 TEST_F(AnalyticsServiceTest, DisabledCollectionStoresNothing) {
-  service_->SetAnalyticsCollectionEnabled(false);
-  EXPECT_FALSE(service_->IsAnalyticsCollectionEnabled());
+  service_->SetCollectionEnabled(false);
+  EXPECT_FALSE(service_->IsCollectionEnabled());
   service_->LogEvent("dropped");
   service_->LogEvent("dropped", std::vector<EventParameter>{{"a", std::int64_t{1}}});
   service_->SetUserProperty("device_model", "x");
@@ -67,7 +67,7 @@ TEST_F(AnalyticsServiceTest, DisabledCollectionStoresNothing) {
   EXPECT_TRUE(service_->ReadEvents().empty());
   EXPECT_TRUE(service_->ReadUserProperties().empty());
 
-  service_->SetAnalyticsCollectionEnabled(true);
+  service_->SetCollectionEnabled(true);
   service_->LogEvent("kept");
   service_->Flush();
   ASSERT_EQ(service_->ReadEvents().size(), 1u);

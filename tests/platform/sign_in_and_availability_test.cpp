@@ -22,14 +22,14 @@ TEST(AvailabilityCheck, AnswersThroughTheExecutorWithTheScriptedStatus) {
   };
   const Case cases[] = {
       {{}, TaskStatus::Completed, AvailabilityStatus::Available},
-      {{AvailabilityStatus::UnavailableMissing, false, {}}, TaskStatus::Completed, AvailabilityStatus::UnavailableMissing},
+      {{AvailabilityStatus::ServicesMissing, false, {}}, TaskStatus::Completed, AvailabilityStatus::ServicesMissing},
       {{AvailabilityStatus::Available, true, "broken"}, TaskStatus::Faulted, AvailabilityStatus::Available},
   };
   for (const auto& c : cases) {
     testsupport::ManualExecutor main;
     AvailabilityCheck check(main.executor(), c.script);
     std::optional<AvailabilityResult> got;
-    check.CheckAndFixDependencies([&](const AvailabilityResult& r) { got = r; });
+    check.CheckAvailability([&](const AvailabilityResult& r) { got = r; });
     ASSERT_TRUE(main.WaitForPending(1));
     EXPECT_FALSE(got);  // nothing runs until the main thread takes it
     main.RunPending();
@@ -41,7 +41,7 @@ TEST(AvailabilityCheck, AnswersThroughTheExecutorWithTheScriptedStatus) {
       EXPECT_EQ(got->outcome.message, "broken");
     }
   }
-  EXPECT_STREQ(AvailabilityStatusName(AvailabilityStatus::UnavailableMissing), "UnavailableMissing");
+  EXPECT_STREQ(AvailabilityStatusName(AvailabilityStatus::ServicesMissing), "ServicesMissing");
   EXPECT_EQ(static_cast<int>(AvailabilityStatus::Available), 0);
 }
 

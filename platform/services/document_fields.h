@@ -10,7 +10,7 @@
 namespace platform {
 
 // A stored field value: text (times are ISO text), 64-bit integer, double or boolean.
-using FieldValue = std::variant<std::string, std::int64_t, double, bool>;
+using DocumentValue = std::variant<std::string, std::int64_t, double, bool>;
 
 // Adds `delta` to the field on the server, atomically with every other write.
 struct FieldIncrement {
@@ -25,6 +25,6 @@ using FieldWrite = std::variant<std::string, std::int64_t, double, bool, FieldIn
 using FieldWrites = std::map<std::string, FieldWrite>;
 
 // A document read back: its fields by name.
-using DocumentFields = std::map<std::string, FieldValue>;
+using DocumentFields = std::map<std::string, DocumentValue>;
 
 }  // namespace platform
