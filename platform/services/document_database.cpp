@@ -91,17 +91,14 @@ DocumentDatabase::~DocumentDatabase() = default;
 
 void DocumentDatabase::SetMerge(std::string_view collectionPath, std::string_view documentId,
                                 const FieldWrites& fields, Completion done) {
-  Write write{std::string(collectionPath), std::string(documentId), fields, std::move(done), {}, false};
+  Write write{std::string(collectionPath), std::string(documentId), fields, std::move(done), {}};
   write.invalid = DocumentAddressError(collectionPath, documentId);
   if (write.invalid.empty() && fields.count(std::string()) != 0) write.invalid = "empty field name";
   if (write.invalid.empty()) {
     std::lock_guard lock(scriptMutex_);
     switch (script_.writes) {
       case DocumentScript::WriteMode::Apply: break;
-      case DocumentScript::WriteMode::Fail:
-        write.fail = true;
-        write.invalid = script_.failMessage;
-        break;
+      case DocumentScript::WriteMode::Fail: write.invalid = script_.failMessage; break;
       case DocumentScript::WriteMode::Hold: held_.push_back(std::move(write)); return;
       case DocumentScript::WriteMode::Lose: return;
     }

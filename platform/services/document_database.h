@@ -71,8 +71,7 @@ class DocumentDatabase {
     std::string documentId;
     FieldWrites fields;
     Completion done;
-    std::string invalid;  ///< when not empty, the write faults with this text
-    bool fail = false;    ///< scripted failure
+    std::string invalid;  ///< when not empty, the write faults with this text (bad address, scripted failure)
   };
 
   DocumentDatabase(std::filesystem::path file, std::unique_ptr<SqliteConnection> connection, DocumentScript script);
