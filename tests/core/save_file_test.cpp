@@ -1,0 +1,212 @@
+// The save file on disk: the new player, loading old and damaged saves, and safe replacement.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/binary_stream.h"
+#include "platform/core/log.h"
+#include "platform/nrbf/dotnet.h"
+#include "platform/nrbf/writer.h"
+#include "tests/core/save_dump.h"
+#include "tests/support/temp_dir.h"
+
+using namespace platform::nrbf;
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class SaveFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    SaveDataObject::ResetStatics();
+    SaveDataObject::SetDataPathFileName(dir_.path(), "Save.dat");
+    platform::Log::AddSink(log_);
+    setenv("TZ", "UTC0", 1);
+    tzset();
+  }
+  void TearDown() override {
+    platform::Log::RemoveSink(log_);
+    SaveDataObject::ResetStatics();
+  }
+  std::string SavePath() const { return dir_.File("Save.dat"); }
+
+  TempDir dir_;
+  std::shared_ptr<platform::CaptureSink> log_ = std::make_shared<platform::CaptureSink>();
+};
+
+TEST_F(SaveFile, FirstStartWritesTheNewPlayerWithTheFirstDayRecords) {
+  EXPECT_FALSE(SaveDataObject::LoadData());
+  EXPECT_TRUE(log_->Contains("LoadError: "));
+  SaveDataObject::InitNewSaveDataObject();
+
+  const SaveDataObject& made = *SaveDataObject::data;
+  const DateTime day = DateTime::FromCivil(2026, 3, 26);
+  EXPECT_EQ(made.latestTime, SaveDataObject::NewPlayerLatestTime());
+  EXPECT_EQ(made.latestTime.Kind(), platform::DateTimeKind::Utc);
+  ASSERT_EQ(made.dailyShopProduct.size(), 1u);
+  EXPECT_EQ(made.dailyShopProduct.begin()->first, day);
+  EXPECT_EQ(made.dailyShopProduct.begin()->first.Kind(), platform::DateTimeKind::Local);
+  EXPECT_EQ(made.dailyShopProduct.begin()->second.item03, 2);
+  ASSERT_TRUE(made.dailyReward.Contains(day));
+  ASSERT_TRUE(made.dailyQuest.Contains(day));
+  EXPECT_EQ(made.dailyQuest.Find(day)->rewardType, 2);
+  EXPECT_EQ(made.stageNow, 1);
+  EXPECT_EQ(made.sortType, SortType::pwr);
+  EXPECT_EQ(made.selectedChar, 12001);
+  EXPECT_EQ(made.charUpgrade.Get(12001), 1);
+  EXPECT_EQ(made.skillUpgrade.Get(11003), 1);
+  EXPECT_EQ(made.selectedSkill.Get(PropColor::Blu), 11002);
+  EXPECT_TRUE(made.finTutorial.empty());
+  EXPECT_TRUE(made.rewardedAdLoadStats.has_value());
+  EXPECT_FALSE(made.score.has_value());
+  EXPECT_EQ(made.availableNum.size(), 9u);
+
+  // What is on disk is what is in memory.
+  const std::string written = DumpSave(made);
+  SaveDataObject::data.reset();
+  ASSERT_TRUE(SaveDataObject::LoadData());
+  EXPECT_EQ(DumpSave(*SaveDataObject::data), written);
+}
+
+TEST_F(SaveFile, NewPlayerDayIsTheLocalDateWestOfUtc) {
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  SaveDataObject::InitNewSaveDataObject();
+  EXPECT_EQ(SaveDataObject::data->dailyQuest.begin()->first, DateTime::FromCivil(2026, 3, 25));
+}
+
+// A root written by an older build: only some members, and maps made when the tables were
+// smaller.
+Graph OldSave() {
+  GraphBuilder b;
+  const TypeRef i32 = TypeRef::Int32();
+  const std::int32_t chars = b.AddDictionary(i32, i32, false, {{Value::Prim(Primitive::Int32(12001)), Value::Prim(Primitive::Int32(3))}});
+  const std::int32_t dropped = b.AddDictionary(i32, i32, false, {});
+  const std::string mapName = GenericName("System.Collections.Generic.Dictionary", {i32, i32});
+  const std::int32_t root = b.AddClass(
+      "SaveDataObject", kGameLibrary, {"gold", "charUpgrade", "stageNow", "skillCollected", "retiredMember", "dailyQuest"},
+      {TypeInfo::Prim(PrimitiveType::Int32), TypeInfo::SystemClass(mapName), TypeInfo::Prim(PrimitiveType::Int32),
+       TypeInfo::SystemClass(mapName), TypeInfo::SystemClass(mapName), TypeInfo::SystemClass(mapName)},
+      {Value::Prim(Primitive::Int32(40)), Value::Ref(chars), Value::Prim(Primitive::Int32(9)), Value::Null(), Value::Ref(dropped),
+       Value::Null()});
+  b.SetRoot(root);
+  return b.Take();
+}
+
+TEST_F(SaveFile, OldSavesLackingMembersAndTableNumbersLoad) {
+  WriteBytes(SavePath(), WriteStream(OldSave()).bytes);
+  ASSERT_TRUE(SaveDataObject::LoadData()) << (log_->Lines().empty() ? "" : log_->Lines().back().text);
+  const SaveDataObject& s = *SaveDataObject::data;
+  EXPECT_EQ(s.gold, 40);
+  EXPECT_EQ(s.stageNow, 9);
+  EXPECT_EQ(s.charUpgrade.Get(12001), 3);
+  EXPECT_FALSE(s.charUpgrade.Contains(12002)) << "a number the old table lacked is not added";
+  EXPECT_EQ(s.charUpgrade.Get(12002), 0);
+  // Absent and null maps read as empty, every one of them, not only those of the integrity fill.
+  EXPECT_TRUE(s.dailyQuest.empty());
+  EXPECT_TRUE(s.skillCollected.empty());
+  EXPECT_TRUE(s.selectedSkill.empty());
+  EXPECT_FALSE(s.rewardedAdLoadStats.has_value());
+  EXPECT_EQ(s.latestTime, DateTime());
+  // And it writes back as a full root.
+  SaveDataObject::Save();
+  SaveDataObject::data.reset();
+  ASSERT_TRUE(SaveDataObject::LoadData());
+  EXPECT_EQ(SaveDataObject::data->charUpgrade.Get(12001), 3);
+}
+
+TEST_F(SaveFile, BytesAfterTheMessageEndAreIgnored) {
+  BinaryStream::Save(RichSave(), dir_.path(), "Save.dat");
+  std::vector<std::uint8_t> bytes = ReadBytes(SavePath());
+  bytes.insert(bytes.end(), 3000, 0xAB);  // the tail of an older, longer stream
+  WriteBytes(SavePath(), bytes);
+  ASSERT_TRUE(SaveDataObject::LoadData());
+  EXPECT_EQ(DumpSave(*SaveDataObject::data), DumpSave(RichSave()));
+}
+
+TEST_F(SaveFile, ShorterStreamReplacesTheWholeFile) {
+  BinaryStream::Save(RichSave(), dir_.path(), "Save.dat");
+  BinaryStream::Save(SparseSave(), dir_.path(), "Save.dat");
+  const std::vector<std::uint8_t> bytes = ReadBytes(SavePath());
+  EXPECT_EQ(bytes, WriteStream(ToStreamGraph(SparseSave())).bytes);
+  EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"Save.dat"}) << "no temporary file is left behind";
+}
+
+TEST_F(SaveFile, FailedWriteKeepsTheOldSave) {
+  // The target is a folder with something inside: the final rename fails after the new stream
+  // was written in full. The old content (here the folder) stays and no temporary file remains.
+  std::filesystem::create_directory(SavePath());
+  std::ofstream(SavePath() + "/keep") << "x";
+  SaveDataObject::data = std::make_unique<SaveDataObject>(RichSave());
+  SaveDataObject::Save();
+  EXPECT_TRUE(log_->Contains(platform::LogLevel::Info, "Unkown Error : "));
+  EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+  EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"Save.dat"});
+}
+
+TEST_F(SaveFile, UnreadableSaveIsKeptAsideBeforeTheNewPlayerIsWritten) {
+  BinaryStream::Save(RichSave(), dir_.path(), "Save.dat");
+  std::vector<std::uint8_t> damaged = ReadBytes(SavePath());
+  damaged.resize(damaged.size() / 2);
+  WriteBytes(SavePath(), damaged);
+
+  EXPECT_FALSE(SaveDataObject::LoadData());
+  EXPECT_TRUE(log_->Contains(platform::LogLevel::Info, "LoadError: unexpected end of stream"));
+  SaveDataObject::InitNewSaveDataObject();
+
+  const std::vector<std::string> files = FilesIn(dir_.path());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0], "Save.dat");
+  EXPECT_EQ(files[1].rfind("Save.dat.damaged-", 0), 0u) << files[1];
+  EXPECT_EQ(ReadBytes(dir_.File(files[1])), damaged) << "the damaged save is kept byte for byte";
+}
+
+TEST_F(SaveFile, EmptyOrMissingSaveIsNotKeptAside) {
+  EXPECT_FALSE(SaveDataObject::LoadData());
+  EXPECT_FALSE(SaveDataObject::LoadData());
+  EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"Save.dat"});
+  EXPECT_EQ(std::filesystem::file_size(SavePath()), 0u);
+}
+
+TEST_F(SaveFile, ForeignRootIsRefused) {
+  GraphBuilder b;
+  b.SetRoot(b.AddClass("OtherRoot", kGameLibrary, {"gold"}, {TypeInfo::Prim(PrimitiveType::Int32)}, {Value::Prim(Primitive::Int32(1))}));
+  WriteBytes(SavePath(), WriteStream(b.Take()).bytes);
+  EXPECT_FALSE(SaveDataObject::LoadData());
+  EXPECT_TRUE(log_->Contains("LoadError: the stream's root is not a SaveDataObject"));
+  EXPECT_EQ(SaveDataObject::data, nullptr);
+}
+
+TEST_F(SaveFile, QueuedWriteGoesToTheInstalledWriterOrHappensAtOnce) {
+  SaveDataObject::QueueSave(0.25f);  // no root: nothing
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  SaveDataObject::data = std::make_unique<SaveDataObject>(SparseSave());
+  SaveDataObject::QueueSave(0.25f);
+  EXPECT_TRUE(std::filesystem::exists(SavePath()));
+
+  std::vector<float> asked;
+  SaveDataObject::SetQueuedSaveHandler([&](float d) { asked.push_back(d); });
+  SaveDataObject::QueueSave(SaveDataObject::DefaultQueuedSaveDelaySeconds);
+  SaveDataObject::QueueSave(-3.0f);
+  EXPECT_EQ(asked, (std::vector<float>{0.25f, 0.0f}));
+}
+
+}  // namespace
