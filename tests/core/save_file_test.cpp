@@ -1,7 +1,9 @@
 // The save file on disk: the new player, loading old and damaged saves, and safe replacement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -207,6 +209,98 @@ TEST_F(SaveFile, QueuedWriteGoesToTheInstalledWriterOrHappensAtOnce) {
   SaveDataObject::QueueSave(SaveDataObject::DefaultQueuedSaveDelaySeconds);
   SaveDataObject::QueueSave(-3.0f);
   EXPECT_EQ(asked, (std::vector<float>{0.25f, 0.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+// The rich save's graph with one change made to a copy of its nodes.
+Graph Altered(const std::function<void(Graph& original, std::unordered_map<std::int32_t, Node>& nodes)>& change) {
+  Graph g = ToStreamGraph(RichSave());
+  std::unordered_map<std::int32_t, Node> nodes(g.nodes().begin(), g.nodes().end());
+  change(g, nodes);
+  Graph out;
+  out.rootId = g.rootId;
+  for (auto& [id, n] : nodes) out.Add(std::move(n));
+  return out;
+}
+
+std::size_t MemberIndex(const Node& n, const std::string& name) {
+  const auto& names = n.layout->memberNames;
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+TEST_F(SaveFile, WrongTypesAndCyclesFailIntoTheNewPlayerPath) {
+  struct Case { const char* what; Graph graph; const char* error; };
+  Case cases[] = {
+      {"an int member holding a double", Altered([](Graph& g, auto& nodes) {
+         Node& root = nodes.at(g.rootId);
+         auto layout = std::make_shared<ClassLayout>(*root.layout);
+         const std::size_t i = MemberIndex(root, "gold");
+         layout->memberTypes[i] = TypeInfo::Prim(PrimitiveType::Double);
+         root.values[i] = Value::Prim(Primitive::Double(1.5));
+         root.layout = layout;
+       }), "member gold of SaveDataObject has the wrong type"},
+      {"a map member referring back to the root", Altered([](Graph& g, auto& nodes) {
+         Node& root = nodes.at(g.rootId);
+         root.values[MemberIndex(root, "skillUpgrade")] = Value::Ref(g.rootId);
+       }), "member skillUpgrade: not a hash map"},
+      {"a map whose entries are the map itself", Altered([](Graph& g, auto& nodes) {
+         Node& root = nodes.at(g.rootId);
+         const std::int32_t mapId = root.values[MemberIndex(root, "charNew")].objectId;
+         Node& map = nodes.at(mapId);
+         map.values[MemberIndex(map, "KeyValuePairs")] = Value::Ref(mapId);
+       }), "member charNew: map entries are not an array"},
+      {"a day's quest counts referring to the map of days", Altered([](Graph& g, auto& nodes) {
+         Node& root = nodes.at(g.rootId);
+         const std::int32_t days = root.values[MemberIndex(root, "dailyQuest")].objectId;
+         for (auto& [id, n] : nodes) {
+           if (n.kind == Node::Kind::Class && n.layout->name == "DailyQuest") n.values[MemberIndex(n, "questCount")] = Value::Ref(days);
+         }
+       }), "a key of questCount is not an int"},
+      {"a day record of the wrong class", Altered([](Graph&, auto& nodes) {
+         for (auto& [id, n] : nodes) {
+           if (n.kind == Node::Kind::Class && n.layout->name == "DailyQuest") {
+             auto layout = std::make_shared<ClassLayout>(*n.layout);
+             layout->name = "DailyShopProduct";
+             n.layout = layout;
+           }
+         }
+       }), "expected a DailyQuest record"},
+  };
+  for (Case& c : cases) {
+    const WriteResult w = WriteStream(c.graph);
+    ASSERT_TRUE(w.ok) << c.what << ": " << w.error;
+    WriteBytes(SavePath(), w.bytes);
+    log_->Clear();
+    EXPECT_FALSE(SaveDataObject::LoadData()) << c.what;
+    EXPECT_EQ(SaveDataObject::data, nullptr);
+    EXPECT_TRUE(log_->Contains(platform::LogLevel::Info, std::string("LoadError: ") + c.error))
+        << c.what << ": " << (log_->Lines().empty() ? "" : log_->Lines().front().text);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+  }
+}
+
+TEST_F(SaveFile, RepeatedDayKeyIsRefused) {
+  const DateTime day = DateTime::FromCivil(2026, 3, 24, 0, 0, 0, platform::DateTimeKind::Local);
+  // The same day once marked local and once unmarked: map keys compare by date and time only.
+  GraphBuilder b;
+  const TypeRef reward = TypeRef::Class("SaveDataObject+DailyReward", kGameLibrary);
+  auto record = [&] {
+    return Value::Ref(b.AddClass("SaveDataObject+DailyReward", kGameLibrary, {"claimedCount"}, {TypeInfo::Prim(PrimitiveType::Int32)},
+                                 {Value::Prim(Primitive::Int32(1))}));
+  };
+  const std::int32_t map = b.AddDictionary(TypeRef::Date(), reward, false,
+                                           {{Value::Prim(Primitive::Date(day)), record()},
+                                            {Value::Prim(Primitive::Date(day.WithKind(platform::DateTimeKind::Unspecified))), record()}});
+  b.SetRoot(b.AddClass("SaveDataObject", kGameLibrary, {"dailyReward"},
+                       {TypeInfo::SystemClass(GenericName("System.Collections.Generic.Dictionary", {TypeRef::Date(), reward}))},
+                       {Value::Ref(map)}));
+  WriteBytes(SavePath(), WriteStream(b.Take()).bytes);
+  EXPECT_FALSE(SaveDataObject::LoadData());
+  EXPECT_TRUE(log_->Contains("LoadError: member dailyReward holds a key twice"));
 }
 
 }  // namespace
