@@ -65,7 +65,6 @@ class SaveDataObject : public Writable {
   std::optional<RewardedAdLoadStats> rewardedAdLoadStats;  // absent in older saves
   std::vector<std::int32_t> availableNum;                  // a fixed list; read by nothing
 
-  friend bool operator==(const SaveDataObject&, const SaveDataObject&) = default;
 
   // ---- Constants.
   static constexpr float DefaultQueuedSaveDelaySeconds = 0.25f;  // seconds of game time
