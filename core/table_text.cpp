@@ -42,6 +42,12 @@ std::string_view TrimNumberSpace(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// from_chars takes a leading '-' but no '+': drop a lone '+', keep "+-" so that it fails.
+std::string_view DropPlusSign(std::string_view s) {
+  if (s.size() >= 2 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
+  return s;
+}
+
 }  // namespace
 
 std::string_view TableText::Trim(std::string_view text) {
@@ -66,8 +72,7 @@ std::string_view TableText::Trim(std::string_view text) {
 }
 
 std::optional<int32_t> TableText::ParseInt(std::string_view text) {
-  std::string_view s = TrimNumberSpace(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  std::string_view s = DropPlusSign(TrimNumberSpace(text));
   const size_t digitsAt = !s.empty() && s.front() == '-' ? 1 : 0;
   if (s.size() == digitsAt) return std::nullopt;
   for (size_t i = digitsAt; i < s.size(); ++i)
@@ -79,8 +84,7 @@ std::optional<int32_t> TableText::ParseInt(std::string_view text) {
 }
 
 std::optional<float> TableText::ParseFloat(std::string_view text) {
-  std::string_view s = TrimNumberSpace(Trim(text));
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  std::string_view s = DropPlusSign(TrimNumberSpace(Trim(text)));
   // Check the shape first: from_chars alone would also take "inf", "nan" and the like.
   size_t i = !s.empty() && s.front() == '-' ? 1 : 0;
   size_t mantissaDigits = 0;
