@@ -148,8 +148,6 @@ int32_t DataWrapper::LastRow(int32_t num) const {
   return found;
 }
 
-bool DataWrapper::Contains(const IntList& nums, int32_t num) const { return Has(nums, num); }
-
 namespace {
 
 // The cell at `row` of a looked-up column, or `missing` for no row / a short column.
@@ -162,10 +160,6 @@ V CellAt(const DataWrapper& w, const List* list, std::string_view key, int32_t r
   }
   return (*list)[row];
 }
-
-}  // namespace
-
-namespace {
 
 const std::string& TextAt(const DataWrapper& w, const DataWrapper::TextList* list, std::string_view key, int32_t row) {
   if (!list || row < 0) return kNoText;
@@ -211,17 +205,17 @@ List RowsWhere(const DataWrapper::IntList& numbers, const List* values, Pred tak
 
 DataWrapper::IntList DataWrapper::GetIntValuesByNumbers(std::string_view key, const IntList& nums) const {
   const auto& numbers = GetAllNumbers();
-  return RowsWhere(numbers, Ints(key), [&](size_t i) { return Contains(nums, numbers[i]); });
+  return RowsWhere(numbers, Ints(key), [&](size_t i) { return Has(nums, numbers[i]); });
 }
 
 DataWrapper::TextList DataWrapper::GetStringValuesByNumbers(std::string_view key, const IntList& nums) const {
   const auto& numbers = GetAllNumbers();
-  return RowsWhere(numbers, Text(key), [&](size_t i) { return Contains(nums, numbers[i]); });
+  return RowsWhere(numbers, Text(key), [&](size_t i) { return Has(nums, numbers[i]); });
 }
 
 DataWrapper::FloatList DataWrapper::GetFloatValuesByNumbers(std::string_view key, const IntList& nums) const {
   const auto& numbers = GetAllNumbers();
-  return RowsWhere(numbers, Floats(key), [&](size_t i) { return Contains(nums, numbers[i]); });
+  return RowsWhere(numbers, Floats(key), [&](size_t i) { return Has(nums, numbers[i]); });
 }
 
 DataWrapper::IntList DataWrapper::GetNumbersFromKeyValue(std::string_view key, int32_t value) const {

@@ -106,7 +106,6 @@ class DataWrapper {
   void Fault(std::string_view key, std::string_view what) const;
   int32_t FirstRow(int32_t num) const;
   int32_t LastRow(int32_t num) const;
-  bool Contains(const IntList& nums, int32_t num) const;
 
   std::string table_;
   ColumnMap data;                                     ///< cells as read

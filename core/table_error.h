@@ -38,7 +38,9 @@ class [[nodiscard]] TableResult {
  public:
   TableResult(T value) : v_(std::move(value)) {}
   TableResult(TableError error) : v_(std::move(error)) {}
-  TableResult(TableStatus failed) : v_(failed.error()) {}  // only from a failed status
+  // Passes a failed step on; an ok status here is a caller's slip and reads as a failure.
+  TableResult(TableStatus failed)
+      : v_(failed.ok() ? TableError{"", "", 0, "no error given"} : failed.error()) {}
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }
   T& value() { return std::get<0>(v_); }
