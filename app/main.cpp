@@ -1,6 +1,48 @@
-#include "platform/core/log.h"
+// linkbattle: the game in a window, or headless for a fixed number of frames.
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  platform::Log::Info("linkbattle");
+#include "app/app_options.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+namespace {
+
+constexpr const char* kFirstScene = "Boot";
+
+int RunHeadless(const AppOptions& options) {
+  auto& engine = platform::Engine::Get();
+  const double step = 1.0 / 60.0;
+  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (engine.quitRequested()) break;
+    engine.StepFrames(1, step);
+  }
+  engine.Quit();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseAppOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "linkbattle: %s\n%s", error.c_str(), AppUsage().c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(AppUsage().c_str(), stdout);
+    return 0;
+  }
+
+  platform::Engine::Reset();
+  if (!platform::SceneManager::IsRegistered(kFirstScene)) platform::SceneManager::Register(kFirstScene, [] { return true; });
+  const std::string first = options->scene.empty() ? kFirstScene : options->scene;
+  if (!platform::SceneManager::LoadSceneNow(first)) return 1;
+
+  if (!options->headless) platform::Log::Warning("No window backend in this build; running headless");
+  return RunHeadless(*options);
 }

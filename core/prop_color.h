@@ -4,4 +4,4 @@
 
 #include <cstdint>
 
-enum class PropColor : std::int32_t { Red = 0, Blu = 1, Yel = 2, RedBlu = 3, BluYel = 4, YelRed = 5, none = 6 };
+enum class PropColor : int32_t { Red = 0, Blu = 1, Yel = 2, RedBlu = 3, BluYel = 4, YelRed = 5, none = 6 };

@@ -1,0 +1,46 @@
+// One frame with 10,000 updating components, and resuming 10,000 routines that wait a frame.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+
+using namespace platform;
+
+namespace {
+
+struct Spinner : Component {
+  float angle = 0;
+  void OnUpdate() override { angle += 1.0f; }
+};
+
+struct Waiter : Component {
+  int resumed = 0;
+  Routine Loop() {
+    for (;;) {
+      co_await NextFrame();
+      ++resumed;
+    }
+  }
+};
+
+void BM_FrameWith10kComponents(benchmark::State& state) {
+  Engine::Reset();
+  for (int i = 0; i < 10000; ++i) Object::Create("o")->AddComponent<Spinner>();
+  Engine::Get().StepFrames(1);
+  for (auto _ : state) Engine::Get().StepFrames(1);
+  Engine::Reset();
+}
+BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMicrosecond);
+
+void BM_Resume10kWaitingRoutines(benchmark::State& state) {
+  Engine::Reset();
+  auto* w = Object::Create("w")->AddComponent<Waiter>();
+  for (int i = 0; i < 10000; ++i) w->StartRoutine(w->Loop());
+  Engine::Get().StepFrames(1);
+  for (auto _ : state) Engine::Get().StepFrames(1);
+  benchmark::DoNotOptimize(w->resumed);
+  Engine::Reset();
+}
+BENCHMARK(BM_Resume10kWaitingRoutines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

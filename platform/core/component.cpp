@@ -1,0 +1,34 @@
+#include "platform/core/component.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+
+namespace platform {
+
+Component::~Component() {
+  for (auto& t : routines_) t->Stop();
+  if (updateSlot_ >= 0) Engine::Get().RemoveFromUpdates(this);
+}
+
+Transform& Component::transform() const { return object_->transform(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Engine::Get().OnComponentEnabledChanged(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy() && enableCalled_;
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Get().StartRoutine(this, std::move(routine)); }
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  auto t = handle.task().lock();
+  if (t && t->owner == this) t->Stop();
+}
+
+void Component::StopAllRoutines() { Engine::Get().StopRoutinesOf(this); }
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/core/math.h"
+
+#include <cstring>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRad2Deg = 180.0f / std::numbers::pi_v<float>;
+
+float Wrap360(float deg) {
+  float r = std::fmod(deg, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 360.0f) r -= 360.0f;
+  return r;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+Quat Quat::AngleAxis(float deg, Vec3 axis) {
+  Vec3 n = axis.Normalized();
+  float h = deg * kDeg2Rad * 0.5f;
+  float s = std::sin(h);
+  return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+}
+
+Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
+  // Z first, then X, then Y: q = qy * qx * qz.
+  return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
+}
+
+Vec3 Quat::EulerAngles() const {
+  // Inverse of Euler() for the Y*X*Z order.
+  float sinX = 2.0f * (w * x - y * z);
+  sinX = sinX > 1 ? 1 : (sinX < -1 ? -1 : sinX);
+  float ex = std::asin(sinX);
+  float ey, ez;
+  if (std::fabs(sinX) < 0.9999f) {
+    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+    ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+  } else {
+    ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+    ez = 0;
+  }
+  return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+  Vec3 u{x, y, z};
+  Vec3 t = Vec3::Cross(u, v) * 2.0f;
+  return v + t * w + Vec3::Cross(u, t);
+}
+
+Quat Quat::Slerp(Quat a, Quat b, float t) {
+  t = Clamp01(t);
+  float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  if (d > 0.9995f) {
+    Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+    float l = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    return {r.x / l, r.y / l, r.z / l, r.w / l};
+  }
+  float th = std::acos(d);
+  float s = std::sin(th);
+  float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+  return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
+bool Color::FromHex(const char* text, Color& out) {
+  if (!text || text[0] != '#') return false;
+  size_t n = std::strlen(text + 1);
+  if (n != 6 && n != 8) return false;
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < n / 2; ++i) {
+    int hi = HexDigit(text[1 + 2 * i]), lo = HexDigit(text[2 + 2 * i]);
+    if (hi < 0 || lo < 0) return false;
+    c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,132 @@
+#include "platform/core/transform.h"
+
+#include <atomic>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+
+namespace platform {
+
+namespace {
+std::uint64_t g_globalVersion = 0;
+
+float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+}  // namespace
+
+std::uint64_t Transform::GlobalVersion() { return g_globalVersion; }
+
+void Transform::Touch() {
+  ++version_;
+  ++g_globalVersion;
+}
+
+Transform* Transform::parent() const {
+  Object* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  const Transform* p = parent();
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+}
+
+Quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+  const Transform* p = parent();
+  SetLocalRotation(p ? p->rotation().Inverse() * world : world);
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
+  const Transform* up = parent();
+  return up ? up->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform* up = parent();
+  Vec3 inParent = up ? up->InverseTransformPoint(world) : world;
+  Vec3 d = localRotation_.Inverse() * (inParent - localPosition_);
+  return {SafeDiv(d.x, localScale_.x), SafeDiv(d.y, localScale_.y), SafeDiv(d.z, localScale_.z)};
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+  Object* np = newParent ? newParent->object() : nullptr;
+  if (np == owner_->parent()) return;
+  for (Object* a = np; a; a = a->parent()) {
+    if (a == owner_) {
+      Log::Error("Cannot parent '{}' under its own descendant '{}'", owner_->name(), np->name());
+      return;
+    }
+  }
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  owner_->SetParentInternal(np, -1);
+  if (keepWorldPose) {
+    const Transform* p = parent();
+    if (p) {
+      Vec3 ps = p->lossyScale();
+      localScale_ = {SafeDiv(ws.x, ps.x), SafeDiv(ws.y, ps.y), SafeDiv(ws.z, ps.z)};
+      localRotation_ = p->rotation().Inverse() * wr;
+      localPosition_ = p->InverseTransformPoint(wp);
+    } else {
+      localScale_ = ws;
+      localRotation_ = wr;
+      localPosition_ = wp;
+    }
+  }
+  Touch();
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  auto& ch = owner_->children();
+  if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
+  return &ch[index]->transform();
+}
+
+int Transform::GetSiblingIndex() const { return owner_->IndexInSiblings(); }
+
+void Transform::SetSiblingIndex(int index) {
+  auto& list = owner_->SiblingList();
+  int from = owner_->IndexInSiblings();
+  if (from < 0) return;
+  int last = static_cast<int>(list.size()) - 1;
+  if (index < 0) index = 0;
+  if (index > last) index = last;
+  if (index == from) return;
+  auto moving = std::move(list[from]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + index, std::move(moving));
+  Touch();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(owner_->SiblingList().size()) - 1); }
+
+Transform* Transform::Find(std::string_view path) const {
+  Object* o = owner_->Find(path);
+  return o ? &o->transform() : nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Object* o = owner_; o; o = o->parent())
+    if (&o->transform() == other) return true;
+  return false;
+}
+
+}  // namespace platform

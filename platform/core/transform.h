@@ -1,0 +1,78 @@
+// An object's place: local position, rotation and scale relative to its parent, and the world
+// pose they add up to. The hierarchy itself (parent, ordered children) lives on the Object.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+class Object;
+
+class Transform {
+ public:
+  explicit Transform(Object* owner) : owner_(owner) {}
+
+  Object* object() const { return owner_; }
+
+  // --- local pose
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q; Touch(); }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+
+  // --- world pose
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  Quat rotation() const;
+  void SetRotation(Quat q);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
+  // The world scale, ignoring skew from rotated parents.
+  Vec3 lossyScale() const;
+  void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+  void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+
+  // --- hierarchy (forwarded to the object)
+  Transform* parent() const;
+  // Re-parents; by default the world pose is kept. nullptr moves the object to its scene's root.
+  void SetParent(Transform* parent, bool keepWorldPose = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // A descendant by name path ("Reward/GoldCnt"), inactive ones included; nullptr when absent.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* other) const;
+
+  // Bumped on every change of this transform's local pose or parent.
+  std::uint64_t version() const { return version_; }
+  // Bumped on any transform change anywhere (cheap "did anything move" checks).
+  static std::uint64_t GlobalVersion();
+
+ private:
+  void Touch();
+
+  Object* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+// One worker thread that runs queued jobs in the order they were posted. The worker takes every
+// pending job at once and hands the batch to the handler, so a writer can put a whole batch in
+// one transaction. Posting costs a lock and a push; the destructor runs what is queued, then joins.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+template <class Job>
+class BackgroundQueue {
+ public:
+  using Handler = std::function<void(std::vector<Job>& batch)>;
+
+  explicit BackgroundQueue(Handler handler) : handler_(std::move(handler)) {
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~BackgroundQueue() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  BackgroundQueue(const BackgroundQueue&) = delete;
+  BackgroundQueue& operator=(const BackgroundQueue&) = delete;
+
+  void Post(Job job) {
+    bool wasIdle;
+    {
+      std::lock_guard lock(mutex_);
+      wasIdle = pending_.empty() && !busy_;
+      pending_.push_back(std::move(job));
+    }
+    // A busy worker looks at the queue again before it sleeps: waking it would only cost time.
+    if (wasIdle) wake_.notify_one();
+  }
+
+  // Blocks until every job posted before the call has run. A no-op on the worker itself.
+  void Drain() {
+    if (std::this_thread::get_id() == thread_.get_id()) return;
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+  }
+
+ private:
+  void Loop() {
+    std::vector<Job> batch;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+      if (pending_.empty()) return;  // stopping, nothing left
+      batch.swap(pending_);
+      busy_ = true;
+      lock.unlock();
+      handler_(batch);
+      batch.clear();
+      lock.lock();
+      busy_ = false;
+      if (pending_.empty()) idle_.notify_all();
+    }
+  }
+
+  Handler handler_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::vector<Job> pending_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "tests/support/headless_world.h"
+
+using namespace platform;
+
+namespace {
+
+class Transforms : public testsupport::HeadlessWorld {};
+
+void ExpectNear(Vec3 a, Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(Transforms, WorldPoseComposesParentScaleRotationAndPosition) {
+  auto* p = Object::Create("p");
+  p->transform().SetLocalPosition({10, 0, 0});
+  p->transform().SetLocalEulerAngles({0, 0, 90});
+  p->transform().SetLocalScale({2, 2, 2});
+  auto* c = Object::Create("c", p);
+  c->transform().SetLocalPosition({1, 0, 0});
+  ExpectNear(c->transform().position(), {10, 2, 0});
+  ExpectNear(c->transform().lossyScale(), {2, 2, 2});
+  c->transform().SetPosition({10, 4, 0});
+  ExpectNear(c->transform().localPosition(), {2, 0, 0});
+}
+
+TEST_F(Transforms, ReparentingKeepsTheWorldPoseUnlessAskedNot) {
+  auto* a = Object::Create("a");
+  a->transform().SetLocalPosition({5, 5, 0});
+  a->transform().SetLocalScale({0.5f, 0.5f, 1});
+  auto* c = Object::Create("c");
+  c->transform().SetLocalPosition({1, 2, 3});
+  c->transform().SetParent(&a->transform());
+  ExpectNear(c->transform().position(), {1, 2, 3});
+  ExpectNear(c->transform().lossyScale(), {1, 1, 1});
+  c->transform().SetParent(nullptr, false);
+  EXPECT_EQ(c->parent(), nullptr);
+  ExpectNear(c->transform().position(), c->transform().localPosition());
+}
+
+TEST_F(Transforms, SiblingIndexMovesChildren) {
+  auto* p = Object::Create("p");
+  auto* a = Object::Create("a", p);
+  auto* b = Object::Create("b", p);
+  auto* c = Object::Create("c", p);
+  c->transform().SetSiblingIndex(0);
+  EXPECT_EQ(p->children()[0].get(), c);
+  EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+  c->transform().SetAsLastSibling();
+  EXPECT_EQ(p->children()[2].get(), c);
+  EXPECT_EQ(b->transform().GetSiblingIndex(), 1);
+}
+
+TEST_F(Transforms, ReparentingUnderInactiveParentDisablesAndBack) {
+  struct Counter : Component {
+    int enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+  };
+  auto* off = Object::Create("off");
+  off->SetActive(false);
+  auto* c = Object::Create("c");
+  auto* k = c->AddComponent<Counter>();
+  c->transform().SetParent(&off->transform());
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_EQ(k->disables, 1);
+  c->transform().SetParent(nullptr);
+  EXPECT_EQ(k->enables, 2);
+}
+
+TEST_F(Transforms, EulerRoundTrips) {
+  for (Vec3 e : {Vec3{0, 0, 90}, Vec3{30, 40, 50}, Vec3{0, 180, 0}}) {
+    Quat q = Quat::Euler(e);
+    Vec3 back = q.EulerAngles();
+    Quat q2 = Quat::Euler(back);
+    ExpectNear(q * Vec3{1, 2, 3}, q2 * Vec3{1, 2, 3});
+  }
+}
+
+TEST(EngineRandom, SeededRangesStayInBoundsAndRepeat) {
+  Random::InitState(7);
+  std::vector<int> first;
+  for (int i = 0; i < 1000; ++i) {
+    int v = Random::Range(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 6);
+    first.push_back(v);
+    float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+    Vec2 p = Random::InsideUnitCircle();
+    ASSERT_LE(p.SqrLength(), 1.0f);
+  }
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  Random::InitState(7);
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(Random::Range(3, 6), first[i]);
+    Random::Range(-1.0f, 1.0f);
+    Random::InsideUnitCircle();
+  }
+  std::string id = Random::NewId128Hex();
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(id, Random::NewId128Hex());
+}
+
+}  // namespace

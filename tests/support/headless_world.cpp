@@ -1,0 +1,34 @@
+#include "tests/support/headless_world.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+
+namespace testsupport {
+
+std::filesystem::path MakeTempDir(const std::string& prefix) {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             (prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void HeadlessWorld::SetUp() {
+  platform::Engine::Reset();
+  platform::Random::InitState(12345);
+  platform::Log::AddSink(log);
+  dataDir_ = MakeTempDir("lb_data");
+}
+
+void HeadlessWorld::TearDown() {
+  platform::Engine::Reset();
+  platform::Log::RemoveSink(log);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,34 @@
+// A fresh headless engine per test: manual clock, seeded engine random, a log capture and a
+// temporary data folder. Step() advances fixed 1/60 s frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace testsupport {
+
+class HeadlessWorld : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs `frames` frames of `step` seconds each.
+  void Step(int frames = 1, double step = 1.0 / 60.0) { platform::Engine::Get().StepFrames(frames, step); }
+  platform::Engine& engine() { return platform::Engine::Get(); }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  std::shared_ptr<platform::CaptureSink> log = std::make_shared<platform::CaptureSink>();
+
+ private:
+  std::filesystem::path dataDir_;
+};
+
+// A unique empty folder under the system's temporary directory, removed by the caller.
+std::filesystem::path MakeTempDir(const std::string& prefix);
+
+}  // namespace testsupport
