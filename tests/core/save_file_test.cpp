@@ -8,11 +8,14 @@
 #include <iterator>
 
 #include "core/binary_stream.h"
+#include "platform/assets/resources.h"
+#include "table_fixture.h"
 #include "platform/core/log.h"
 #include "platform/nrbf/dotnet.h"
 #include "platform/nrbf/writer.h"
+#include "core/util.h"
 #include "tests/core/save_dump.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 using namespace platform::nrbf;
 
@@ -39,7 +42,13 @@ class SaveFile : public testing::Test {
  protected:
   void SetUp() override {
     SaveDataObject::ResetStatics();
-    SaveDataObject::SetDataPathFileName(dir_.path(), "Save.dat");
+    // The new player draws on the designers' tables, loaded first as at start-up.
+    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
+    ResetAllTables();
+    ASSERT_TRUE(SkillData::InitStaticData().ok());
+    ASSERT_TRUE(CharacterData::InitStaticData().ok());
+    ASSERT_TRUE(QuestListData::InitStaticData().ok());
+    SaveDataObject::SetDataPathFileName(dir_.path().string(), "Save.dat");
     platform::Log::AddSink(log_);
     setenv("TZ", "UTC0", 1);
     tzset();
@@ -47,10 +56,11 @@ class SaveFile : public testing::Test {
   void TearDown() override {
     platform::Log::RemoveSink(log_);
     SaveDataObject::ResetStatics();
+    ResetAllTables();
   }
-  std::string SavePath() const { return dir_.File("Save.dat"); }
+  std::string SavePath() const { return (dir_.path() / ("Save.dat")).string(); }
 
-  TempDir dir_;
+  testsupport::TempFolder dir_;
   std::shared_ptr<platform::CaptureSink> log_ = std::make_shared<platform::CaptureSink>();
 };
 
@@ -66,10 +76,27 @@ TEST_F(SaveFile, FirstStartWritesTheNewPlayerWithTheFirstDayRecords) {
   ASSERT_EQ(made.dailyShopProduct.size(), 1u);
   EXPECT_EQ(made.dailyShopProduct.begin()->first, day);
   EXPECT_EQ(made.dailyShopProduct.begin()->first.Kind(), platform::DateTimeKind::Local);
+  // The date pick of 2026-03-26 is the tenth entry of a list of ten.
+  const std::vector<std::int32_t>& heroes = CharacterData::GetAllNum();
+  const std::vector<std::int32_t>& skills = SkillData::GetAllNum();
+  ASSERT_EQ(heroes.size(), 10u);
+  EXPECT_EQ(made.dailyShopProduct.begin()->second.item01, heroes[9]);
+  EXPECT_EQ(made.dailyShopProduct.begin()->second.item02, Util::PicOne(skills, day));
   EXPECT_EQ(made.dailyShopProduct.begin()->second.item03, 2);
   ASSERT_TRUE(made.dailyReward.Contains(day));
   ASSERT_TRUE(made.dailyQuest.Contains(day));
   EXPECT_EQ(made.dailyQuest.Find(day)->rewardType, 2);
+  const std::vector<std::int32_t>& quests = QuestListData::GetAllNums();
+  ASSERT_FALSE(quests.empty());
+  ASSERT_EQ(made.dailyQuest.Find(day)->questCount->size(), quests.size());
+  EXPECT_EQ(made.dailyQuest.Find(day)->questCount->begin()->first, quests[0]);
+  EXPECT_EQ(made.dailyQuest.Find(day)->questPointClaimed->size(), quests.size());
+  // Every table number has its entry, in table order.
+  ASSERT_EQ(made.charCollected.size(), heroes.size());
+  EXPECT_EQ(made.charCollected.begin()->first, heroes[0]);
+  EXPECT_EQ(made.skillNew.size(), skills.size());
+  EXPECT_EQ(made.charUpgrade.Get(heroes[1]), 0);
+  EXPECT_TRUE(log_->Contains("InitcharData. GetAll Num : 12001, 12002"));
   EXPECT_EQ(made.stageNow, 1);
   EXPECT_EQ(made.sortType, SortType::pwr);
   EXPECT_EQ(made.selectedChar, 12001);
@@ -136,7 +163,7 @@ TEST_F(SaveFile, OldSavesLackingMembersAndTableNumbersLoad) {
 }
 
 TEST_F(SaveFile, BytesAfterTheMessageEndAreIgnored) {
-  BinaryStream::Save(RichSave(), dir_.path(), "Save.dat");
+  BinaryStream::Save(RichSave(), dir_.path().string(), "Save.dat");
   std::vector<std::uint8_t> bytes = ReadBytes(SavePath());
   bytes.insert(bytes.end(), 3000, 0xAB);  // the tail of an older, longer stream
   WriteBytes(SavePath(), bytes);
@@ -145,11 +172,11 @@ TEST_F(SaveFile, BytesAfterTheMessageEndAreIgnored) {
 }
 
 TEST_F(SaveFile, ShorterStreamReplacesTheWholeFile) {
-  BinaryStream::Save(RichSave(), dir_.path(), "Save.dat");
-  BinaryStream::Save(SparseSave(), dir_.path(), "Save.dat");
+  BinaryStream::Save(RichSave(), dir_.path().string(), "Save.dat");
+  BinaryStream::Save(SparseSave(), dir_.path().string(), "Save.dat");
   const std::vector<std::uint8_t> bytes = ReadBytes(SavePath());
   EXPECT_EQ(bytes, WriteStream(ToStreamGraph(SparseSave())).bytes);
-  EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"Save.dat"}) << "no temporary file is left behind";
+  EXPECT_EQ(FilesIn(dir_.path().string()), std::vector<std::string>{"Save.dat"}) << "no temporary file is left behind";
 }
 
 TEST_F(SaveFile, FailedWriteKeepsTheOldSave) {
@@ -161,11 +188,11 @@ TEST_F(SaveFile, FailedWriteKeepsTheOldSave) {
   SaveDataObject::Save();
   EXPECT_TRUE(log_->Contains(platform::LogLevel::Info, "Unkown Error : "));
   EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
-  EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"Save.dat"});
+  EXPECT_EQ(FilesIn(dir_.path().string()), std::vector<std::string>{"Save.dat"});
 }
 
 TEST_F(SaveFile, UnreadableSaveIsKeptAsideBeforeTheNewPlayerIsWritten) {
-  BinaryStream::Save(RichSave(), dir_.path(), "Save.dat");
+  BinaryStream::Save(RichSave(), dir_.path().string(), "Save.dat");
   std::vector<std::uint8_t> damaged = ReadBytes(SavePath());
   damaged.resize(damaged.size() / 2);
   WriteBytes(SavePath(), damaged);
@@ -174,17 +201,17 @@ TEST_F(SaveFile, UnreadableSaveIsKeptAsideBeforeTheNewPlayerIsWritten) {
   EXPECT_TRUE(log_->Contains(platform::LogLevel::Info, "LoadError: unexpected end of stream"));
   SaveDataObject::InitNewSaveDataObject();
 
-  const std::vector<std::string> files = FilesIn(dir_.path());
+  const std::vector<std::string> files = FilesIn(dir_.path().string());
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0], "Save.dat");
   EXPECT_EQ(files[1].rfind("Save.dat.damaged-", 0), 0u) << files[1];
-  EXPECT_EQ(ReadBytes(dir_.File(files[1])), damaged) << "the damaged save is kept byte for byte";
+  EXPECT_EQ(ReadBytes((dir_.path() / (files[1])).string()), damaged) << "the damaged save is kept byte for byte";
 }
 
 TEST_F(SaveFile, EmptyOrMissingSaveIsNotKeptAside) {
   EXPECT_FALSE(SaveDataObject::LoadData());
   EXPECT_FALSE(SaveDataObject::LoadData());
-  EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"Save.dat"});
+  EXPECT_EQ(FilesIn(dir_.path().string()), std::vector<std::string>{"Save.dat"});
   EXPECT_EQ(std::filesystem::file_size(SavePath()), 0u);
 }
 
@@ -278,8 +305,8 @@ TEST_F(SaveFile, WrongTypesAndCyclesFailIntoTheNewPlayerPath) {
     EXPECT_EQ(SaveDataObject::data, nullptr);
     EXPECT_TRUE(log_->Contains(platform::LogLevel::Info, std::string("LoadError: ") + c.error))
         << c.what << ": " << (log_->Lines().empty() ? "" : log_->Lines().front().text);
-    std::filesystem::remove_all(dir_.path());
-    std::filesystem::create_directory(dir_.path());
+    std::filesystem::remove_all(dir_.path().string());
+    std::filesystem::create_directory(dir_.path().string());
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "core/binary_stream.h"
 #include "tests/core/save_dump.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class SavePeer : public testing::Test {
     ASSERT_EQ(Shell("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1").status, 0)
         << "mcs and mono (packages mono-mcs, mono-runtime) are needed for the save file peer; run scripts/setup";
     // The assembly's name is the game's library name, so class names resolve the same way.
-    exe_ = dir_.File("Assembly-Gamelore.exe");
+    exe_ = (dir_.path() / ("Assembly-Gamelore.exe")).string();
     const ShellRun build = Shell("mcs -nologo -out:" + exe_ + " " LINKBATTLE_SOURCE_DIR "/tests/core/peer/SavePeer.cs 2>&1");
     ASSERT_EQ(build.status, 0) << build.out;
   }
@@ -45,7 +45,7 @@ class SavePeer : public testing::Test {
   // Runs the peer in a zone east of UTC, so that a time-zone conversion of the stored dates shows.
   ShellRun Peer(const std::string& args) { return Shell("TZ=Asia/Seoul mono " + exe_ + " " + args); }
 
-  TempDir dir_;
+  testsupport::TempFolder dir_;
   std::string exe_;
 };
 
@@ -54,9 +54,9 @@ TEST_F(SavePeer, FilesWrittenByThePeerLoadWithEveryMember) {
   const Case cases[] = {{"rich", RichSave()}, {"sparse", SparseSave()}};
   for (const Case& c : cases) {
     const std::string name = std::string(c.scenario) + ".dat";
-    const ShellRun written = Peer("write " + dir_.File(name) + " " + c.scenario);
+    const ShellRun written = Peer("write " + (dir_.path() / (name)).string() + " " + c.scenario);
     ASSERT_EQ(written.status, 0) << written.out;
-    std::unique_ptr<SaveDataObject> loaded = BinaryStream::Load<SaveDataObject>(dir_.path(), name);
+    std::unique_ptr<SaveDataObject> loaded = BinaryStream::Load<SaveDataObject>(dir_.path().string(), name);
     ASSERT_TRUE(loaded) << c.scenario;
     EXPECT_EQ(DumpSave(*loaded), written.out) << c.scenario;
     EXPECT_EQ(DumpSave(*loaded), DumpSave(c.expected)) << c.scenario;
@@ -67,8 +67,8 @@ TEST_F(SavePeer, FilesWrittenHereLoadInThePeerWithEveryMember) {
   struct Case { const char* name; SaveDataObject save; };
   const Case cases[] = {{"rich.dat", RichSave()}, {"sparse.dat", SparseSave()}};
   for (const Case& c : cases) {
-    BinaryStream::Save(c.save, dir_.path(), c.name);
-    const ShellRun result = Peer(std::string("read ") + dir_.File(c.name));
+    BinaryStream::Save(c.save, dir_.path().string(), c.name);
+    const ShellRun result = Peer(std::string("read ") + (dir_.path() / (c.name)).string());
     ASSERT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(result.out, DumpSave(c.save)) << c.name;
   }
