@@ -1,7 +1,11 @@
 // Small helpers shared by the whole game.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/system/date_time.h"
 
 class Util {
  public:
@@ -9,4 +13,10 @@ class Util {
   static std::string GetTwoDigits(int num);
   // Back easing in and out, in single precision.
   static float EaseInOutBack(float start, float end, float value);
+  // The date pick of a list: its entry at the first draw of a generator seeded with the date's
+  // "yyyyMMdd" digits; 0 for an empty list.
+  static std::int32_t PicOne(const std::vector<std::int32_t>& list, platform::DateTime date);
+  // (whole days from 0001-01-01 to the date) mod N, plus 1. N must be above 0: a caller's bug
+  // otherwise, refused with std::invalid_argument ("N must be greater than 0").
+  static std::int32_t PicOne(std::int32_t N, platform::DateTime date);
 };

@@ -1,0 +1,7 @@
+// The colour of a circle, an attack, a skill slot and an enemy. A two-colour value v (3 to 5)
+// holds the colours v - 3 and (v - 2) mod 3; the hero's own colour is none.
+#pragma once
+
+#include <cstdint>
+
+enum class PropColor : int32_t { Red = 0, Blu = 1, Yel = 2, RedBlu = 3, BluYel = 4, YelRed = 5, none = 6 };

@@ -1,0 +1,369 @@
+#include "core/save_data_stream.h"
+
+#include <fmt/format.h>
+
+#include "platform/nrbf/dotnet.h"
+
+using namespace platform::nrbf;
+
+namespace {
+
+// ---------------------------------------------------------------- writing
+
+struct Types {
+  TypeRef int32 = TypeRef::Int32();
+  TypeRef boolean = TypeRef::Boolean();
+  TypeRef date = TypeRef::Date();
+  TypeRef propColor = TypeRef::Class("PropColor", kGameLibrary);
+  TypeRef shop = TypeRef::Class("DailyShopProduct", kGameLibrary);
+  TypeRef reward = TypeRef::Class("SaveDataObject+DailyReward", kGameLibrary);
+  TypeRef quest = TypeRef::Class("DailyQuest", kGameLibrary);
+
+  std::string MapName(const TypeRef& k, const TypeRef& v) const { return GenericName("System.Collections.Generic.Dictionary", {k, v}); }
+};
+
+const Types& T() {
+  static const Types t;
+  return t;
+}
+
+Value I32(std::int32_t v) { return Value::Prim(Primitive::Int32(v)); }
+Value Bool(bool v) { return Value::Prim(Primitive::Boolean(v)); }
+Value Date(DateTime t) { return Value::Prim(Primitive::Date(t)); }
+TypeInfo PI32() { return TypeInfo::Prim(PrimitiveType::Int32); }
+
+template <class V, class F>
+std::int32_t IntMap(GraphBuilder& b, const OrderedMap<std::int32_t, V>& m, const TypeRef& valueType, F value) {
+  std::vector<std::pair<Value, Value>> entries;
+  entries.reserve(m.size());
+  for (const auto& [k, v] : m) entries.emplace_back(I32(k), value(v));
+  return b.AddDictionary(T().int32, valueType, false, entries);
+}
+
+template <class V, class F>
+std::int32_t DateMap(GraphBuilder& b, const OrderedMap<DateTime, V>& m, const TypeRef& valueType, F value) {
+  std::vector<std::pair<Value, Value>> entries;
+  entries.reserve(m.size());
+  for (const auto& [k, v] : m) entries.emplace_back(Date(k), value(v));
+  return b.AddDictionary(T().date, valueType, false, entries);
+}
+
+std::int32_t AddQuest(GraphBuilder& b, const DailyQuest& q) {
+  const Types& t = T();
+  Value counts = q.questCount ? Value::Ref(IntMap(b, *q.questCount, t.int32, I32)) : Value::Null();
+  Value claimed = q.questPointClaimed ? Value::Ref(IntMap(b, *q.questPointClaimed, t.boolean, Bool)) : Value::Null();
+  return b.AddClass("DailyQuest", kGameLibrary, {"pointSum", "rewardedCount", "rewardType", "questCount", "questPointClaimed"},
+                    {PI32(), PI32(), PI32(), TypeInfo::SystemClass(t.MapName(t.int32, t.int32)),
+                     TypeInfo::SystemClass(t.MapName(t.int32, t.boolean))},
+                    {I32(q.pointSum), I32(q.rewardedCount), I32(q.rewardType), counts, claimed});
+}
+
+}  // namespace
+
+Graph ToStreamGraph(const SaveDataObject& r) {
+  const Types& t = T();
+  GraphBuilder b;
+  const std::int32_t root = b.AddClass("SaveDataObject", kGameLibrary, {}, {}, {});  // placeholder, filled below
+  auto ref = [](std::int32_t id) { return Value::Ref(id); };
+
+  Value score = Value::Null();
+  if (r.score) {
+    score = ref(b.AddClass("BigInt", kGameLibrary, {"num", "sizeNum"}, {PI32(), PI32()}, {I32(r.score->num), I32(r.score->sizeNum)}));
+  }
+  const std::int32_t shop = DateMap(b, r.dailyShopProduct, t.shop, [&](const DailyShopProduct& p) {
+    return ref(b.AddClass("DailyShopProduct", kGameLibrary,
+                          {"item01", "item01State", "item02", "item02State", "item03", "item03State", "grade"},
+                          {PI32(), PI32(), PI32(), PI32(), PI32(), PI32(), PI32()},
+                          {I32(p.item01), I32(p.item01State), I32(p.item02), I32(p.item02State), I32(p.item03),
+                           I32(p.item03State), I32(p.grade)}));
+  });
+  const std::int32_t reward = DateMap(b, r.dailyReward, t.reward, [&](const SaveDataObject::DailyReward& d) {
+    return ref(b.AddClass("SaveDataObject+DailyReward", kGameLibrary, {"claimedCount"}, {PI32()}, {I32(d.claimedCount)}));
+  });
+  const std::int32_t quest = DateMap(b, r.dailyQuest, t.quest, [&](const DailyQuest& q) { return ref(AddQuest(b, q)); });
+  const std::int32_t language = b.AddEnum("Language", kGameLibrary, static_cast<std::int32_t>(r.currentLanguage));
+  const std::int32_t skillUpgrade = IntMap(b, r.skillUpgrade, t.int32, I32);
+  const std::int32_t skillCollected = IntMap(b, r.skillCollected, t.int32, I32);
+  const std::int32_t skillNew = IntMap(b, r.skillNew, t.boolean, Bool);
+  std::vector<std::pair<Value, Value>> selected;
+  for (const auto& [color, num] : r.selectedSkill) {
+    selected.emplace_back(Value::Inline(b.AddEnum("PropColor", kGameLibrary, static_cast<std::int32_t>(color))), I32(num));
+  }
+  const std::int32_t selectedSkill = b.AddDictionary(t.propColor, t.int32, true, selected);
+  const std::int32_t charUpgrade = IntMap(b, r.charUpgrade, t.int32, I32);
+  const std::int32_t charCollected = IntMap(b, r.charCollected, t.int32, I32);
+  const std::int32_t charNew = IntMap(b, r.charNew, t.boolean, Bool);
+  const std::int32_t sort = b.AddEnum("SortType", kGameLibrary, static_cast<std::int32_t>(r.sortType));
+  const std::int32_t finTutorial = IntMap(b, r.finTutorial, t.boolean, Bool);
+  Value stats = Value::Null();
+  if (r.rewardedAdLoadStats) {
+    const RewardedAdLoadStats& s = *r.rewardedAdLoadStats;
+    stats = ref(b.AddClass("RewardedAdLoadStats", kGameLibrary, {"sampleCount", "sumSeconds", "minSeconds", "maxSeconds"},
+                           {PI32(), TypeInfo::Prim(PrimitiveType::Double), TypeInfo::Prim(PrimitiveType::Single),
+                            TypeInfo::Prim(PrimitiveType::Single)},
+                           {I32(s.sampleCount), Value::Prim(Primitive::Double(s.sumSeconds)),
+                            Value::Prim(Primitive::Single(s.minSeconds)), Value::Prim(Primitive::Single(s.maxSeconds))}));
+  }
+  std::vector<std::uint64_t> available;
+  for (std::int32_t n : r.availableNum) available.push_back(static_cast<std::uint32_t>(n));
+  const std::int32_t availableNum = b.AddPrimitiveArray(PrimitiveType::Int32, available);
+
+  auto map = [&](const TypeRef& k, const TypeRef& v) { return TypeInfo::SystemClass(t.MapName(k, v)); };
+  const TypeInfo date = TypeInfo::Prim(PrimitiveType::DateTime);
+  Graph g = b.Take();
+  Node rootNode = *g.Find(root);
+  auto layout = std::make_shared<ClassLayout>();
+  layout->name = "SaveDataObject";
+  layout->libraryName = kGameLibrary;
+  layout->memberNames = {"score", "gold", "gem", "key01", "key02", "key03", "dailyShopProduct", "dailyReward", "dailyQuest",
+                         "latestTime", "currentLanguage", "isLanguageSet", "skillUpgrade", "skillCollected", "skillNew",
+                         "selectedSkill", "charUpgrade", "charCollected", "charNew", "selectedChar", "stageNow",
+                         "lastShopAdsTime", "lastAdsTime", "sortType", "finTutorial", "totalGold", "totalGem", "totalKey01",
+                         "totalKey02", "rewardedAdLoadStats", "availableNum"};
+  layout->memberTypes = {TypeInfo::Class("BigInt", kGameLibrary), PI32(), PI32(), PI32(), PI32(), PI32(),
+                         map(t.date, t.shop), map(t.date, t.reward), map(t.date, t.quest), date,
+                         TypeInfo::Class("Language", kGameLibrary), TypeInfo::Prim(PrimitiveType::Boolean),
+                         map(t.int32, t.int32), map(t.int32, t.int32), map(t.int32, t.boolean), map(t.propColor, t.int32),
+                         map(t.int32, t.int32), map(t.int32, t.int32), map(t.int32, t.boolean), PI32(), PI32(), date, date,
+                         TypeInfo::Class("SortType", kGameLibrary), map(t.int32, t.boolean), PI32(), PI32(), PI32(), PI32(),
+                         TypeInfo::Class("RewardedAdLoadStats", kGameLibrary), TypeInfo::PrimArray(PrimitiveType::Int32)};
+  rootNode.layout = layout;
+  rootNode.values = {score, I32(r.gold), I32(r.gem), I32(r.key01), I32(r.key02), I32(r.key03), ref(shop), ref(reward),
+                     ref(quest), Date(r.latestTime), Value::Inline(language), Bool(r.isLanguageSet), ref(skillUpgrade),
+                     ref(skillCollected), ref(skillNew), ref(selectedSkill), ref(charUpgrade), ref(charCollected),
+                     ref(charNew), I32(r.selectedChar), I32(r.stageNow), Date(r.lastShopAdsTime), Date(r.lastAdsTime),
+                     Value::Inline(sort), ref(finTutorial), I32(r.totalGold), I32(r.totalGem), I32(r.totalKey01),
+                     I32(r.totalKey02), stats, ref(availableNum)};
+  // Replace the placeholder: rebuild the graph with the filled root.
+  Graph out;
+  out.rootId = root;
+  for (const auto& [id, n] : g.nodes()) out.Add(id == root ? rootNode : n);
+  return out;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+struct BadSave {
+  std::string text;
+};
+
+[[noreturn]] void Bad(std::string text) { throw BadSave{std::move(text)}; }
+
+class SaveReader {
+ public:
+  explicit SaveReader(const Graph& g) : g_(g) {}
+
+  void Root(SaveDataObject& r) {
+    const Node* root = g_.Root();
+    if (root == nullptr || root->kind != Node::Kind::Class || !root->layout || root->layout->isSystem ||
+        root->layout->name != "SaveDataObject") {
+      Bad(fmt::format("the stream's root is not a SaveDataObject but {}", Describe(root)));
+    }
+    const Node& n = *root;
+    if (const Node* s = Record(n, "score", "BigInt")) {
+      BigInt b;
+      b.num = Int(*s, "num");
+      b.sizeNum = Int(*s, "sizeNum");
+      r.score = b;
+    }
+    r.gold = Int(n, "gold");
+    r.gem = Int(n, "gem");
+    r.key01 = Int(n, "key01");
+    r.key02 = Int(n, "key02");
+    r.key03 = Int(n, "key03");
+    DateMap(n, "dailyShopProduct", r.dailyShopProduct, "DailyShopProduct", [&](const Node& p) {
+      return DailyShopProduct{Int(p, "item01"), Int(p, "item01State"), Int(p, "item02"), Int(p, "item02State"),
+                              Int(p, "item03"), Int(p, "item03State"), Int(p, "grade")};
+    });
+    DateMap(n, "dailyReward", r.dailyReward, "SaveDataObject+DailyReward",
+            [&](const Node& p) { return SaveDataObject::DailyReward{Int(p, "claimedCount")}; });
+    DateMap(n, "dailyQuest", r.dailyQuest, "DailyQuest", [&](const Node& p) {
+      DailyQuest q;
+      q.pointSum = Int(p, "pointSum");
+      q.rewardedCount = Int(p, "rewardedCount");
+      q.rewardType = Int(p, "rewardType");
+      q.questCount = OptionalIntMap<std::int32_t>(p, "questCount");
+      q.questPointClaimed = OptionalIntMap<bool>(p, "questPointClaimed");
+      return q;
+    });
+    r.latestTime = DateMember(n, "latestTime");
+    r.currentLanguage = static_cast<Language>(Enum(n, "currentLanguage"));
+    r.isLanguageSet = BoolMember(n, "isLanguageSet");
+    r.skillUpgrade = IntMap<std::int32_t>(n, "skillUpgrade");
+    r.skillCollected = IntMap<std::int32_t>(n, "skillCollected");
+    r.skillNew = IntMap<bool>(n, "skillNew");
+    ColorMap(n, "selectedSkill", r.selectedSkill);
+    r.charUpgrade = IntMap<std::int32_t>(n, "charUpgrade");
+    r.charCollected = IntMap<std::int32_t>(n, "charCollected");
+    r.charNew = IntMap<bool>(n, "charNew");
+    r.selectedChar = Int(n, "selectedChar");
+    r.stageNow = Int(n, "stageNow");
+    r.lastShopAdsTime = DateMember(n, "lastShopAdsTime");
+    r.lastAdsTime = DateMember(n, "lastAdsTime");
+    r.sortType = static_cast<SortType>(Enum(n, "sortType"));
+    r.finTutorial = IntMap<bool>(n, "finTutorial");
+    r.totalGold = Int(n, "totalGold");
+    r.totalGem = Int(n, "totalGem");
+    r.totalKey01 = Int(n, "totalKey01");
+    r.totalKey02 = Int(n, "totalKey02");
+    if (const Node* s = Record(n, "rewardedAdLoadStats", "RewardedAdLoadStats")) {
+      RewardedAdLoadStats st;
+      st.sampleCount = Int(*s, "sampleCount");
+      st.sumSeconds = Prim(*s, "sumSeconds", PrimitiveType::Double).AsDouble();
+      st.minSeconds = Prim(*s, "minSeconds", PrimitiveType::Single).AsSingle();
+      st.maxSeconds = Prim(*s, "maxSeconds", PrimitiveType::Single).AsSingle();
+      r.rewardedAdLoadStats = st;
+    }
+    r.availableNum = IntArray(n, "availableNum");
+  }
+
+ private:
+  static std::string Describe(const Node* n) {
+    if (n == nullptr) return "nothing";
+    if (n->kind == Node::Kind::Array) return "an array";
+    if (n->kind == Node::Kind::String) return "a string";
+    return "\"" + n->layout->name + "\"";
+  }
+
+  // A primitive member of the given type; a zero primitive when missing.
+  Primitive Prim(const Node& n, std::string_view name, PrimitiveType type) const {
+    const Value* v = n.Member(name);
+    if (v == nullptr) return Primitive{type, 0, {}};
+    if (v->kind != Value::Kind::Primitive || v->primitive.type != type) {
+      Bad(fmt::format("member {} of {} has the wrong type", name, n.layout->name));
+    }
+    return v->primitive;
+  }
+
+  std::int32_t Int(const Node& n, std::string_view name) const {
+    return static_cast<std::int32_t>(Prim(n, name, PrimitiveType::Int32).bits);
+  }
+  bool BoolMember(const Node& n, std::string_view name) const { return Prim(n, name, PrimitiveType::Boolean).bits != 0; }
+  DateTime DateMember(const Node& n, std::string_view name) const { return Prim(n, name, PrimitiveType::DateTime).AsDate(); }
+
+  std::int32_t Enum(const Node& n, std::string_view name) const {
+    const Value* v = n.Member(name);
+    if (v == nullptr || v->kind == Value::Kind::Null) return 0;
+    return EnumValue(*v, name);
+  }
+
+  std::int32_t EnumValue(const Value& v, std::string_view what) const {
+    std::int64_t out = 0;
+    if (!ReadEnum(g_, v, out) || out < INT32_MIN || out > INT32_MAX) Bad(fmt::format("{} is not an enumeration value", what));
+    return static_cast<std::int32_t>(out);
+  }
+
+  // A record member of a game class, or nullptr when missing or null.
+  const Node* Record(const Node& n, std::string_view name, std::string_view className) const {
+    const Value* v = n.Member(name);
+    if (v == nullptr || v->kind == Value::Kind::Null) return nullptr;
+    return RecordValue(*v, className);
+  }
+
+  const Node* RecordValue(const Value& v, std::string_view className) const {
+    const Node* r = Deref(g_, v);
+    if (r == nullptr || r->kind != Node::Kind::Class || !r->layout || r->layout->isSystem || r->layout->name != className) {
+      Bad(fmt::format("expected a {} record, found {}", className, Describe(r)));
+    }
+    return r;
+  }
+
+  // The entries of a map member; none when missing or null (the map then reads as empty).
+  std::vector<std::pair<Value, Value>> Entries(const Node& n, std::string_view name, bool& present) const {
+    present = false;
+    std::vector<std::pair<Value, Value>> entries;
+    const Value* v = n.Member(name);
+    if (v == nullptr || v->kind == Value::Kind::Null) return entries;
+    const Node* map = Deref(g_, *v);
+    std::string error;
+    if (map == nullptr || !ReadDictionary(g_, *map, entries, error)) Bad(fmt::format("member {}: {}", name, error.empty() ? "not a map" : error));
+    present = true;
+    return entries;
+  }
+
+  template <class V>
+  V MapValue(const Value& v, std::string_view name) const {
+    if constexpr (std::is_same_v<V, bool>) {
+      if (v.kind != Value::Kind::Primitive || v.primitive.type != PrimitiveType::Boolean) Bad(fmt::format("a value of {} is not a bool", name));
+      return v.primitive.bits != 0;
+    } else {
+      if (v.kind != Value::Kind::Primitive || v.primitive.type != PrimitiveType::Int32) Bad(fmt::format("a value of {} is not an int", name));
+      return static_cast<std::int32_t>(v.primitive.bits);
+    }
+  }
+
+  template <class K, class V>
+  static void AddEntry(OrderedMap<K, V>& m, K key, V value, std::string_view name) {
+    if (!m.Add(std::move(key), std::move(value))) Bad(fmt::format("member {} holds a key twice", name));
+  }
+
+  template <class V>
+  std::optional<OrderedMap<std::int32_t, V>> OptionalIntMap(const Node& n, std::string_view name) const {
+    bool present = false;
+    auto entries = Entries(n, name, present);
+    if (!present) return std::nullopt;
+    OrderedMap<std::int32_t, V> m;
+    for (const auto& [k, v] : entries) {
+      if (k.kind != Value::Kind::Primitive || k.primitive.type != PrimitiveType::Int32) Bad(fmt::format("a key of {} is not an int", name));
+      AddEntry(m, static_cast<std::int32_t>(k.primitive.bits), MapValue<V>(v, name), name);
+    }
+    return m;
+  }
+
+  template <class V>
+  OrderedMap<std::int32_t, V> IntMap(const Node& n, std::string_view name) const {
+    auto m = OptionalIntMap<V>(n, name);
+    return m ? std::move(*m) : OrderedMap<std::int32_t, V>{};
+  }
+
+  void ColorMap(const Node& n, std::string_view name, OrderedMap<PropColor, std::int32_t>& out) const {
+    bool present = false;
+    for (const auto& [k, v] : Entries(n, name, present)) {
+      if (k.kind == Value::Kind::Null) Bad(fmt::format("a key of {} is null", name));
+      AddEntry(out, static_cast<PropColor>(EnumValue(k, name)), MapValue<std::int32_t>(v, name), name);
+    }
+  }
+
+  template <class V, class F>
+  void DateMap(const Node& n, std::string_view name, OrderedMap<DateTime, V>& out, std::string_view className, F read) const {
+    bool present = false;
+    for (const auto& [k, v] : Entries(n, name, present)) {
+      if (k.kind != Value::Kind::Primitive || k.primitive.type != PrimitiveType::DateTime) Bad(fmt::format("a key of {} is not a date", name));
+      // A day whose record is null holds nothing; the day's fetch makes a fresh one.
+      if (v.kind == Value::Kind::Null) continue;
+      AddEntry(out, k.primitive.AsDate(), read(*RecordValue(v, className)), name);
+    }
+  }
+
+  std::vector<std::int32_t> IntArray(const Node& n, std::string_view name) const {
+    std::vector<std::int32_t> out;
+    const Value* v = n.Member(name);
+    if (v == nullptr || v->kind == Value::Kind::Null) return out;
+    const Node* a = Deref(g_, *v);
+    if (a == nullptr || a->kind != Node::Kind::Array || a->lengths.size() != 1) Bad(fmt::format("member {} is not an array", name));
+    const std::size_t count = a->ElementCount();
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Value e = a->Element(i);
+      if (e.kind != Value::Kind::Primitive || e.primitive.type != PrimitiveType::Int32) Bad(fmt::format("member {} holds a non-int", name));
+      out.push_back(static_cast<std::int32_t>(e.primitive.bits));
+    }
+    return out;
+  }
+
+  const Graph& g_;
+};
+
+}  // namespace
+
+bool FromStreamGraph(const Graph& graph, SaveDataObject& root, std::string& error) {
+  try {
+    SaveReader(graph).Root(root);
+    return true;
+  } catch (const BadSave& e) {
+    error = e.text;
+    return false;
+  }
+}

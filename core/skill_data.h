@@ -1,0 +1,72 @@
+// The skill table ("Datas/SkillData"): power, colour, icon and gacha weight of every skill
+// (numbers from 11001), with the level-cost table ("Datas/CostData") whose tiers set both the
+// cards a skill level costs and the steps of its power growth. Built once by InitStaticData;
+// afterwards only read through the static queries.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data_wrapper.h"
+#include "core/prop_color.h"
+#include "core/table_error.h"
+
+class SkillData {
+ public:
+  // Builds the skill table and its cost table and makes them the ones the queries answer
+  // from. On failure (logged) the queries keep answering from the tables built before, if any.
+  static TableResult<const SkillData*> InitStaticData();
+  static bool IsLoaded();
+  // Reset point for tests: forgets the tables.
+  static void ResetStaticData();
+
+  // Skill numbers in file order.
+  static const std::vector<int32_t>& GetAllNum();
+  // "BasicPwr" (percent at level 1), "Grade"; -1 for a number the table lacks.
+  static int32_t GetBasicPwr(int32_t num);
+  static int32_t GetGrade(int32_t num);
+  // "Icon" (the icon sprite's name); "" for a number the table lacks.
+  static const std::string& GetIcon(int32_t num);
+  // The skill's colour ("R", "B", "Y"); none (logged) for a skill without one.
+  static PropColor GetPropColor(int32_t num);
+  // The distinct skill colours in order of first appearance in the file.
+  static std::vector<PropColor> GetAllColor();
+  // Power in percent at level lv: "BasicPwr" plus "UpPwr" of each cost tier per level in it.
+  static int32_t GetPower(int32_t lv, int32_t skillNum);
+  // Cards of one level-up at that level (the tier's "Cost"); 0 when no tier applies.
+  static int32_t GetNextLvCost(int32_t level);
+  // Levels the cards pay for from currentLevel, no cap; lastCard = the cards left.
+  static int32_t GetUpgradeLvCnt(int32_t currentLevel, int32_t cardNum);
+  static int32_t GetUpgradeLvCnt(int32_t currentLevel, int32_t cardNum, int32_t& lastCard);
+  // One weighted random skill by "GetChance" (rolls through TableRandom); -1 (logged) when
+  // the weights total less than 2.
+  static int32_t GetSingleGacha();
+
+  const DataWrapper& data() const { return data_; }
+  const DataWrapper& costData() const { return costData_; }
+  int32_t chanceSum() const { return chanceSum_; }
+
+ private:
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  SkillData(Key, DataWrapper data, DataWrapper costData)
+      : data_(std::move(data)), costData_(std::move(costData)) {}
+
+ private:
+  static TableResult<std::unique_ptr<SkillData>> Build();
+  static const SkillData* Table();
+
+  DataWrapper data_;
+  DataWrapper costData_;                              ///< "Level" and "Cost" of each tier
+  std::map<int32_t, std::vector<int32_t>> upPwr;      ///< number -> power per level, per tier
+  std::map<int32_t, PropColor> colors;                ///< number -> colour (only R, B, Y)
+  int32_t chanceSum_ = 0;                             ///< total of "GetChance"
+
+  static std::unique_ptr<SkillData> skillData;
+};

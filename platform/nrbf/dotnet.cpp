@@ -1,0 +1,187 @@
+#include "platform/nrbf/dotnet.h"
+
+#include <fmt/format.h>
+
+namespace platform::nrbf {
+
+TypeRef TypeRef::Int32() { return {TypeInfo::Prim(PrimitiveType::Int32), fmt::format("System.Int32, {}", kSystemLibrary)}; }
+TypeRef TypeRef::Boolean() { return {TypeInfo::Prim(PrimitiveType::Boolean), fmt::format("System.Boolean, {}", kSystemLibrary)}; }
+TypeRef TypeRef::Date() { return {TypeInfo::Prim(PrimitiveType::DateTime), fmt::format("System.DateTime, {}", kSystemLibrary)}; }
+TypeRef TypeRef::Class(std::string name, std::string library) {
+  std::string q = fmt::format("{}, {}", name, library);
+  return {TypeInfo::Class(std::move(name), std::move(library)), std::move(q)};
+}
+
+std::string GenericName(std::string_view base, const std::vector<TypeRef>& args) {
+  std::string s = fmt::format("{}`{}[", base, args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) s += ',';
+    s += '[';
+    s += args[i].qualifiedName;
+    s += ']';
+  }
+  s += ']';
+  return s;
+}
+
+std::int32_t GraphBuilder::Add(Node node) {
+  node.id = next_++;
+  const std::int32_t id = node.id;
+  graph_.Add(std::move(node));
+  return id;
+}
+
+std::shared_ptr<const ClassLayout> GraphBuilder::Layout(bool system, std::string name, std::string library,
+                                                        std::vector<std::string> names, std::vector<TypeInfo> types) {
+  std::string key = fmt::format("{}|{}|{}|", system, name, library);
+  for (const std::string& n : names) key += n + ",";
+  auto it = layouts_.find(key);
+  if (it != layouts_.end() && it->second->memberTypes == types) return it->second;
+  auto l = std::make_shared<ClassLayout>();
+  l->name = std::move(name);
+  l->libraryName = std::move(library);
+  l->isSystem = system;
+  l->memberNames = std::move(names);
+  l->memberTypes = std::move(types);
+  layouts_[key] = l;
+  return l;
+}
+
+std::int32_t GraphBuilder::AddClass(std::string name, std::string library, std::vector<std::string> memberNames,
+                                    std::vector<TypeInfo> memberTypes, std::vector<Value> values) {
+  Node n;
+  n.kind = Node::Kind::Class;
+  n.layout = Layout(false, std::move(name), std::move(library), std::move(memberNames), std::move(memberTypes));
+  n.values = std::move(values);
+  return Add(std::move(n));
+}
+
+std::int32_t GraphBuilder::AddSystemClass(std::string name, std::vector<std::string> memberNames,
+                                          std::vector<TypeInfo> memberTypes, std::vector<Value> values) {
+  Node n;
+  n.kind = Node::Kind::Class;
+  n.layout = Layout(true, std::move(name), {}, std::move(memberNames), std::move(memberTypes));
+  n.values = std::move(values);
+  return Add(std::move(n));
+}
+
+std::int32_t GraphBuilder::AddPrimitiveArray(PrimitiveType type, const std::vector<std::uint64_t>& elements) {
+  Node n;
+  n.kind = Node::Kind::Array;
+  n.lengths = {static_cast<std::int32_t>(elements.size())};
+  n.elementType = TypeInfo::Prim(type);
+  const int size = PrimitiveSize(type);
+  n.primitiveData.reserve(elements.size() * static_cast<std::size_t>(size));
+  for (std::uint64_t e : elements) {
+    for (int b = 0; b < size; ++b) n.primitiveData.push_back(static_cast<std::uint8_t>(e >> (8 * b)));
+  }
+  return Add(std::move(n));
+}
+
+std::int32_t GraphBuilder::AddArray(TypeInfo elementType, std::vector<Value> elements) {
+  Node n;
+  n.kind = Node::Kind::Array;
+  n.lengths = {static_cast<std::int32_t>(elements.size())};
+  n.elementType = std::move(elementType);
+  n.values = std::move(elements);
+  return Add(std::move(n));
+}
+
+std::int32_t GraphBuilder::AddEnum(const std::string& name, const std::string& library, std::int32_t value) {
+  return AddClass(name, library, {"value__"}, {TypeInfo::Prim(PrimitiveType::Int32)}, {Value::Prim(Primitive::Int32(value))});
+}
+
+std::int32_t GraphBuilder::Comparer(const TypeRef& key, bool keyIsEnum) {
+  const std::string name = GenericName(
+      keyIsEnum ? "System.Collections.Generic.EnumEqualityComparer" : "System.Collections.Generic.GenericEqualityComparer", {key});
+  auto it = comparers_.find(name);
+  if (it != comparers_.end()) return it->second;
+  const std::int32_t id = AddSystemClass(name, {}, {}, {});
+  comparers_.emplace(name, id);
+  return id;
+}
+
+std::int32_t HashSizeFor(std::size_t entries) {
+  // The runtime starts at 3 buckets and on each overflow grows to the smallest prime of at least
+  // twice the old size.
+  auto isPrime = [](std::int64_t n) {
+    if (n < 2) return false;
+    for (std::int64_t d = 2; d * d <= n; ++d) {
+      if (n % d == 0) return false;
+    }
+    return true;
+  };
+  if (entries == 0) return 0;
+  std::int64_t size = 3;
+  while (static_cast<std::int64_t>(entries) > size) {
+    std::int64_t next = size * 2;
+    while (!isPrime(next)) ++next;
+    size = next;
+  }
+  return static_cast<std::int32_t>(size);
+}
+
+std::int32_t GraphBuilder::AddDictionary(const TypeRef& key, const TypeRef& value, bool keyIsEnum,
+                                         const std::vector<std::pair<Value, Value>>& entries) {
+  const std::int32_t comparer = Comparer(key, keyIsEnum);
+  const std::string comparerName = graph_.Find(comparer)->layout->name;
+  const std::string pairName = GenericName("System.Collections.Generic.KeyValuePair", {key, value});
+  std::vector<std::string> names = {"Version", "Comparer", "HashSize"};
+  std::vector<TypeInfo> types = {TypeInfo::Prim(PrimitiveType::Int32), TypeInfo::SystemClass(comparerName),
+                                 TypeInfo::Prim(PrimitiveType::Int32)};
+  std::vector<Value> values = {Value::Prim(Primitive::Int32(static_cast<std::int32_t>(entries.size()))), Value::Ref(comparer),
+                               Value::Prim(Primitive::Int32(HashSizeFor(entries.size())))};
+  if (!entries.empty()) {
+    std::vector<Value> pairs;
+    pairs.reserve(entries.size());
+    for (const auto& [k, v] : entries) {
+      pairs.push_back(Value::Inline(AddSystemClass(pairName, {"key", "value"}, {key.member, value.member}, {k, v})));
+    }
+    names.push_back("KeyValuePairs");
+    types.push_back(TypeInfo::SystemClass(pairName + "[]"));
+    values.push_back(Value::Ref(AddArray(TypeInfo::SystemClass(pairName), std::move(pairs))));
+  }
+  return AddSystemClass(GenericName("System.Collections.Generic.Dictionary", {key, value}), std::move(names), std::move(types),
+                        std::move(values));
+}
+
+const Node* Deref(const Graph& graph, const Value& v) {
+  if (v.kind != Value::Kind::Object) return nullptr;
+  return graph.Find(v.objectId);
+}
+
+bool ReadDictionary(const Graph& graph, const Node& map, std::vector<std::pair<Value, Value>>& entries, std::string& error) {
+  entries.clear();
+  if (map.kind != Node::Kind::Class || !map.layout || map.layout->name.rfind("System.Collections.Generic.Dictionary`2", 0) != 0) {
+    error = "not a hash map";
+    return false;
+  }
+  const Value* pairs = map.Member("KeyValuePairs");
+  if (pairs == nullptr || pairs->kind == Value::Kind::Null) return true;
+  const Node* array = Deref(graph, *pairs);
+  if (array == nullptr || array->kind != Node::Kind::Array || array->IsPrimitiveArray()) {
+    error = "map entries are not an array";
+    return false;
+  }
+  entries.reserve(array->values.size());
+  for (const Value& e : array->values) {
+    const Node* pair = Deref(graph, e);
+    const Value* k = pair ? pair->Member("key") : nullptr;
+    const Value* v = pair ? pair->Member("value") : nullptr;
+    if (k == nullptr || v == nullptr) {
+      error = "malformed map entry";
+      return false;
+    }
+    entries.emplace_back(*k, *v);
+  }
+  return true;
+}
+
+bool ReadEnum(const Graph& graph, const Value& v, std::int64_t& out) {
+  if (v.kind == Value::Kind::Primitive) return v.primitive.AsInteger(out);
+  const Node* n = Deref(graph, v);
+  const Value* inner = n ? n->Member("value__") : nullptr;
+  return inner != nullptr && inner->kind == Value::Kind::Primitive && inner->primitive.AsInteger(out);
+}
+
+}  // namespace platform::nrbf

@@ -1,0 +1,89 @@
+// The system types of the runtime as they appear in a stream: type names, the generic hash map
+// (Dictionary`2) with its serialisation contract ("Version", "Comparer", "HashSize",
+// "KeyValuePairs"), enumerations as records with one "value__" member, and a builder that hands
+// out graph ids and shares class layouts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/nrbf/graph.h"
+
+namespace platform::nrbf {
+
+// The display name of the runtime's core library.
+inline constexpr std::string_view kSystemLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+// A type as a member type and by its assembly-qualified name ("System.Int32, mscorlib, ...").
+struct TypeRef {
+  TypeInfo member;
+  std::string qualifiedName;
+
+  static TypeRef Int32();
+  static TypeRef Boolean();
+  static TypeRef Date();
+  // A class (or enumeration) of a library, referenced by id or written inline.
+  static TypeRef Class(std::string name, std::string library);
+};
+
+// "Base`N[[A],[B]]" of the generic type Base and its arguments.
+std::string GenericName(std::string_view base, const std::vector<TypeRef>& args);
+
+// Builds graphs for the writer: numbers nodes from 1 and reuses one layout per class shape.
+class GraphBuilder {
+ public:
+  // A class node; returns its id. The layout is shared with earlier nodes of the same shape.
+  std::int32_t AddClass(std::string name, std::string library, std::vector<std::string> memberNames,
+                        std::vector<TypeInfo> memberTypes, std::vector<Value> values);
+  std::int32_t AddSystemClass(std::string name, std::vector<std::string> memberNames,
+                              std::vector<TypeInfo> memberTypes, std::vector<Value> values);
+  // A one-dimensional array of fixed-size primitives.
+  std::int32_t AddPrimitiveArray(PrimitiveType type, const std::vector<std::uint64_t>& elements);
+  // A one-dimensional array of records or nulls (BinaryArray, or ArraySingleObject/String).
+  std::int32_t AddArray(TypeInfo elementType, std::vector<Value> elements);
+  // An enumeration value: a record of the enum's class with one Int32 "value__". Write it inline.
+  std::int32_t AddEnum(const std::string& name, const std::string& library, std::int32_t value);
+  // The default equality comparer of a key type, one per comparer class: later calls return the
+  // same node, so every map with that key type shares it.
+  std::int32_t Comparer(const TypeRef& key, bool keyIsEnum);
+  // A hash map with its entries in enumeration order. A map with no entries is written with
+  // "HashSize" 0 and no "KeyValuePairs", as a map that never held one.
+  std::int32_t AddDictionary(const TypeRef& key, const TypeRef& value, bool keyIsEnum,
+                             const std::vector<std::pair<Value, Value>>& entries);
+
+  void SetRoot(std::int32_t id) { graph_.rootId = id; }
+  Graph Take() { return std::move(graph_); }
+
+ private:
+  std::int32_t Add(Node node);
+  std::shared_ptr<const ClassLayout> Layout(bool system, std::string name, std::string library,
+                                            std::vector<std::string> names, std::vector<TypeInfo> types);
+
+  Graph graph_;
+  std::int32_t next_ = 1;
+  std::map<std::string, std::shared_ptr<const ClassLayout>> layouts_;
+  std::map<std::string, std::int32_t> comparers_;
+};
+
+// The bucket count a map of that many entries has when filled by adding one at a time.
+std::int32_t HashSizeFor(std::size_t entries);
+
+// Reading: the entries of a hash map node in stream order. A map without "KeyValuePairs" (or with
+// a null one) is empty. Fails (false, with the reason) when the node is not a map or a pair is
+// malformed.
+bool ReadDictionary(const Graph& graph, const Node& map, std::vector<std::pair<Value, Value>>& entries,
+                    std::string& error);
+
+// The node a value refers to, or nullptr for a null, a primitive or an unknown id.
+const Node* Deref(const Graph& graph, const Value& v);
+
+// An enumeration's number: a record with an integer "value__", or an integer primitive.
+bool ReadEnum(const Graph& graph, const Value& v, std::int64_t& out);
+
+}  // namespace platform::nrbf

@@ -1,0 +1,384 @@
+#include "platform/nrbf/reader.h"
+
+#include <fmt/format.h>
+
+#include <unordered_set>
+
+#include "platform/nrbf/records.h"
+
+namespace platform::nrbf {
+
+namespace {
+
+struct ReadError {
+  std::string text;
+};
+
+class Reader {
+ public:
+  Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
+      : bytes_(bytes), limits_(limits), elementBudget_(bytes.size() * 4 + 65536) {}
+
+  ReadResult Run() {
+    ReadResult result;
+    try {
+      ReadAll(result.graph);
+      result.ok = true;
+      result.used = pos_;
+    } catch (const ReadError& e) {
+      result.graph = Graph{};
+      result.error = e.text;
+    }
+    return result;
+  }
+
+ private:
+  [[noreturn]] void Fail(std::string_view what) const { throw ReadError{fmt::format("{} at byte {}", what, pos_)}; }
+
+  std::size_t Remaining() const { return bytes_.size() - pos_; }
+
+  void Need(std::size_t n) const {
+    if (n > Remaining()) Fail("unexpected end of stream");
+  }
+
+  std::uint8_t U8() {
+    Need(1);
+    return bytes_[pos_++];
+  }
+
+  std::uint64_t Fixed(int size) {
+    Need(static_cast<std::size_t>(size));
+    std::uint64_t v = 0;
+    for (int i = 0; i < size; ++i) v |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
+    pos_ += static_cast<std::size_t>(size);
+    return v;
+  }
+
+  std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4))); }
+
+  // A count that must fit in what remains, each item taking at least minBytes.
+  std::size_t Count(std::string_view what, std::size_t minBytes) {
+    const std::int32_t n = I32();
+    if (n < 0) Fail(fmt::format("negative {}", what));
+    if (minBytes > 0 && static_cast<std::size_t>(n) > Remaining() / minBytes) Fail(fmt::format("{} {} exceeds the stream", what, n));
+    return static_cast<std::size_t>(n);
+  }
+
+  // The 7-bit length-prefixed UTF-8 string of the format.
+  std::string String() {
+    std::uint32_t length = 0;
+    for (int shift = 0;; shift += 7) {
+      if (shift > 28) Fail("string length prefix too long");
+      const std::uint8_t b = U8();
+      if (shift == 28 && (b & 0xF8) != 0) Fail("string length out of range");
+      length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) break;
+    }
+    Need(length);
+    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    pos_ += length;
+    return s;
+  }
+
+  PrimitiveType PrimType(bool allowNullAndString = false) {
+    const auto t = static_cast<PrimitiveType>(U8());
+    if (IsValidPrimitive(t)) return t;
+    if (allowNullAndString && (t == PrimitiveType::Null || t == PrimitiveType::String)) return t;
+    Fail(fmt::format("unknown primitive type {}", static_cast<int>(t)));
+  }
+
+  Primitive ReadPrimitive(PrimitiveType type) {
+    Primitive p;
+    p.type = type;
+    if (type == PrimitiveType::Decimal) {
+      p.text = String();
+    } else if (type == PrimitiveType::Char) {
+      const std::uint8_t lead = U8();
+      const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+      if (extra < 0) Fail("malformed char");
+      Need(static_cast<std::size_t>(extra));
+      p.text.push_back(static_cast<char>(lead));
+      for (int i = 0; i < extra; ++i) p.text.push_back(static_cast<char>(bytes_[pos_++]));
+    } else {
+      p.bits = Fixed(PrimitiveSize(type));
+      if (type == PrimitiveType::Boolean && p.bits > 1) p.bits = 1;
+    }
+    return p;
+  }
+
+  std::string LibraryName(std::int32_t libraryId) const {
+    auto it = libraries_.find(libraryId);
+    if (it == libraries_.end()) Fail(fmt::format("unknown library id {}", libraryId));
+    return it->second;
+  }
+
+  void ReadLibrary() {
+    const std::int32_t id = I32();
+    std::string name = String();
+    if (!libraries_.emplace(id, std::move(name)).second) Fail(fmt::format("duplicate library id {}", id));
+  }
+
+  TypeInfo ReadAdditionalInfo(BinaryType bt) {
+    TypeInfo t;
+    t.binaryType = bt;
+    switch (bt) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: t.primitive = PrimType(); break;
+      case BinaryType::SystemClass: t.className = String(); break;
+      case BinaryType::Class: {
+        t.className = String();
+        t.libraryName = LibraryName(I32());
+        break;
+      }
+      case BinaryType::String: case BinaryType::Object: case BinaryType::ObjectArray: case BinaryType::StringArray: break;
+      default: Fail(fmt::format("unknown binary type {}", static_cast<int>(bt)));
+    }
+    return t;
+  }
+
+  void Register(Graph& g, Node node) {
+    if (node.id == 0) Fail("object id 0");
+    const std::int32_t id = node.id;
+    if (!g.Add(std::move(node))) Fail(fmt::format("duplicate object id {}", id));
+  }
+
+  void Spend(std::size_t elements) {
+    if (elements > elementBudget_) Fail("stream declares more elements than its size allows");
+    elementBudget_ -= elements;
+  }
+
+  // A class record of any of the five forms; the record type byte has been read.
+  std::int32_t ReadClass(Graph& g, RecordType type, int depth) {
+    Node node;
+    node.kind = Node::Kind::Class;
+    node.id = I32();
+    std::shared_ptr<const ClassLayout> layout;
+    if (type == RecordType::ClassWithId) {
+      const std::int32_t metadataId = I32();
+      auto it = layouts_.find(metadataId);
+      if (it == layouts_.end()) Fail(fmt::format("class metadata id {} unknown", metadataId));
+      layout = it->second;
+    } else {
+      auto l = std::make_shared<ClassLayout>();
+      l->name = String();
+      const std::size_t count = Count("member count", 1);
+      l->memberNames.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) l->memberNames.push_back(String());
+      l->isSystem = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
+      l->hasTypes = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
+      if (l->hasTypes) {
+        Need(count);
+        std::vector<BinaryType> kinds(count);
+        for (std::size_t i = 0; i < count; ++i) kinds[i] = static_cast<BinaryType>(U8());
+        l->memberTypes.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) l->memberTypes.push_back(ReadAdditionalInfo(kinds[i]));
+      }
+      if (!l->isSystem) l->libraryName = LibraryName(I32());
+      layout = l;
+    }
+    if (layouts_.count(node.id) != 0 || g.Find(node.id) != nullptr || pending_.count(node.id) != 0) {
+      Fail(fmt::format("duplicate object id {}", node.id));
+    }
+    layouts_.emplace(node.id, layout);
+    const std::size_t count = layout->memberNames.size();
+    Spend(count);
+    node.values.reserve(count);
+    pending_.insert(node.id);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (layout->hasTypes) {
+        node.values.push_back(ReadTypedValue(g, layout->memberTypes[i], depth));
+      } else {
+        node.values.push_back(ReadRecordValue(g, depth, false).value);
+      }
+    }
+    pending_.erase(node.id);
+    node.layout = std::move(layout);
+    const std::int32_t id = node.id;
+    Register(g, std::move(node));
+    return id;
+  }
+
+  Value ReadTypedValue(Graph& g, const TypeInfo& type, int depth) {
+    if (type.binaryType == BinaryType::Primitive) return Value::Prim(ReadPrimitive(type.primitive));
+    return ReadRecordValue(g, depth, false).value;
+  }
+
+  struct RecordValue {
+    Value value;
+    std::size_t nullRun = 0;  // ObjectNullMultiple: how many nulls (array elements only)
+  };
+
+  // One record at a value place: a reference, a null, a primitive or an inline record.
+  RecordValue ReadRecordValue(Graph& g, int depth, bool inArray) {
+    for (;;) {
+      const auto type = static_cast<RecordType>(U8());
+      switch (type) {
+        case RecordType::BinaryLibrary: ReadLibrary(); continue;
+        case RecordType::MemberReference: {
+          const std::int32_t id = I32();
+          if (id == 0) Fail("reference to id 0");
+          references_.push_back(id);
+          return {Value::Ref(id), 0};
+        }
+        case RecordType::ObjectNull: return {Value::Null(), 0};
+        case RecordType::ObjectNullMultiple256:
+          if (!inArray) Fail("null run outside an array");
+          {
+            const std::uint8_t n = U8();
+            if (n == 0) Fail("empty null run");
+            return {Value::Null(), n};
+          }
+        case RecordType::ObjectNullMultiple: {
+          if (!inArray) Fail("null run outside an array");
+          const std::int32_t n = I32();
+          if (n <= 0) Fail("empty or negative null run");
+          return {Value::Null(), static_cast<std::size_t>(n)};
+        }
+        case RecordType::MemberPrimitiveTyped: {
+          const PrimitiveType p = PrimType();
+          return {Value::Prim(ReadPrimitive(p)), 0};
+        }
+        default: {
+          if (depth >= limits_.maxNesting) Fail("records nested too deeply");
+          const std::int32_t id = ReadObjectRecord(g, type, depth + 1);
+          return {Value::Inline(id), 0};
+        }
+      }
+    }
+  }
+
+  // A record that makes an object (class, array or string); returns its id.
+  std::int32_t ReadObjectRecord(Graph& g, RecordType type, int depth) {
+    switch (type) {
+      case RecordType::ClassWithId: case RecordType::SystemClassWithMembers: case RecordType::ClassWithMembers:
+      case RecordType::SystemClassWithMembersAndTypes: case RecordType::ClassWithMembersAndTypes:
+        return ReadClass(g, type, depth);
+      case RecordType::BinaryObjectString: {
+        Node node;
+        node.kind = Node::Kind::String;
+        node.id = I32();
+        node.text = String();
+        const std::int32_t id = node.id;
+        Register(g, std::move(node));
+        return id;
+      }
+      case RecordType::BinaryArray: return ReadBinaryArray(g, depth);
+      case RecordType::ArraySinglePrimitive: case RecordType::ArraySingleObject: case RecordType::ArraySingleString: {
+        Node node;
+        node.kind = Node::Kind::Array;
+        node.id = I32();
+        const std::int32_t length = I32();
+        if (length < 0) Fail("negative array length");
+        node.lengths = {length};
+        if (type == RecordType::ArraySinglePrimitive) {
+          node.elementType = TypeInfo::Prim(PrimType());
+        } else {
+          node.elementType.binaryType = type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
+        }
+        return ReadElements(g, std::move(node), static_cast<std::size_t>(length), depth);
+      }
+      default: Fail(fmt::format("unexpected record type {}", static_cast<int>(type)));
+    }
+  }
+
+  std::int32_t ReadBinaryArray(Graph& g, int depth) {
+    Node node;
+    node.kind = Node::Kind::Array;
+    node.id = I32();
+    const std::uint8_t shape = U8();
+    if (shape > 5) Fail(fmt::format("unknown array shape {}", shape));
+    node.shape = static_cast<ArrayShape>(shape);
+    const std::int32_t rank = I32();
+    if (rank < 1 || rank > 32) Fail(fmt::format("array rank {} out of range", rank));
+    std::uint64_t total = 1;
+    for (std::int32_t i = 0; i < rank; ++i) {
+      const std::int32_t length = I32();
+      if (length < 0) Fail("negative array length");
+      node.lengths.push_back(length);
+      total *= static_cast<std::uint64_t>(length);
+      if (total > 0x7FFFFFFF) Fail("array too large");
+    }
+    if (node.shape == ArrayShape::SingleOffset || node.shape == ArrayShape::JaggedOffset ||
+        node.shape == ArrayShape::RectangularOffset) {
+      for (std::int32_t i = 0; i < rank; ++i) node.lowerBounds.push_back(I32());
+    }
+    node.elementType = ReadAdditionalInfo(static_cast<BinaryType>(U8()));
+    return ReadElements(g, std::move(node), static_cast<std::size_t>(total), depth);
+  }
+
+  std::int32_t ReadElements(Graph& g, Node node, std::size_t count, int depth) {
+    if (node.elementType.binaryType == BinaryType::Primitive) {
+      const PrimitiveType p = node.elementType.primitive;
+      const int size = PrimitiveSize(p);
+      if (size > 0) {
+        if (count > Remaining() / static_cast<std::size_t>(size)) Fail("array exceeds the stream");
+        const std::size_t n = count * static_cast<std::size_t>(size);
+        node.primitiveData.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                  bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
+        pos_ += n;
+      } else {
+        if (count > Remaining()) Fail("array exceeds the stream");
+        Spend(count);
+        node.values.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) node.values.push_back(Value::Prim(ReadPrimitive(p)));
+      }
+    } else {
+      Spend(count);
+      if (count <= Remaining()) node.values.reserve(count);
+      pending_.insert(node.id);
+      while (node.values.size() < count) {
+        RecordValue v = ReadRecordValue(g, depth, true);
+        if (v.nullRun > 0 || (v.value.kind == Value::Kind::Null && v.nullRun == 0)) {
+          const std::size_t run = std::max<std::size_t>(v.nullRun, 1);
+          if (run > count - node.values.size()) Fail("null run beyond the array's end");
+          node.values.resize(node.values.size() + run);
+        } else {
+          node.values.push_back(std::move(v.value));
+        }
+      }
+      pending_.erase(node.id);
+    }
+    const std::int32_t id = node.id;
+    Register(g, std::move(node));
+    return id;
+  }
+
+  void ReadAll(Graph& g) {
+    if (static_cast<RecordType>(U8()) != RecordType::SerializedStreamHeader) Fail("no stream header");
+    g.rootId = I32();
+    I32();  // header id
+    const std::int32_t major = I32();
+    const std::int32_t minor = I32();
+    if (major != 1 || minor != 0) Fail(fmt::format("unsupported format version {}.{}", major, minor));
+    for (;;) {
+      const auto type = static_cast<RecordType>(U8());
+      if (type == RecordType::MessageEnd) break;
+      if (type == RecordType::BinaryLibrary) {
+        ReadLibrary();
+        continue;
+      }
+      ReadObjectRecord(g, type, 0);
+    }
+    for (std::int32_t id : references_) {
+      if (g.Find(id) == nullptr) Fail(fmt::format("reference to unknown object id {}", id));
+    }
+    if (g.Find(g.rootId) == nullptr) Fail(fmt::format("root object id {} not in the stream", g.rootId));
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  ReadLimits limits_;
+  std::size_t pos_ = 0;
+  std::size_t elementBudget_;
+  std::unordered_map<std::int32_t, std::string> libraries_;
+  std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
+  std::unordered_set<std::int32_t> pending_;  // records being read, whose ids are already taken
+  std::vector<std::int32_t> references_;
+};
+
+}  // namespace
+
+ReadResult ReadStream(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+  return Reader(bytes, limits).Run();
+}
+
+}  // namespace platform::nrbf

@@ -1,0 +1,295 @@
+#include "platform/nrbf/writer.h"
+
+#include <fmt/format.h>
+
+#include <deque>
+#include <map>
+#include <tuple>
+
+#include "platform/nrbf/records.h"
+
+namespace platform::nrbf {
+
+namespace {
+
+struct WriteError {
+  std::string text;
+};
+
+class Writer {
+ public:
+  explicit Writer(const Graph& g) : g_(g) {}
+
+  WriteResult Run() {
+    WriteResult result;
+    try {
+      WriteAll();
+      result.ok = true;
+      result.bytes = std::move(out_);
+    } catch (const WriteError& e) {
+      result.error = e.text;
+    }
+    return result;
+  }
+
+ private:
+  [[noreturn]] static void Fail(std::string text) { throw WriteError{std::move(text)}; }
+
+  void U8(std::uint8_t v) { out_.push_back(v); }
+  void Fixed(std::uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
+  void Record(RecordType t) { U8(static_cast<std::uint8_t>(t)); }
+  void String(const std::string& s) {
+    if (s.size() > 0x7FFFFFFF) Fail("string too long");
+    std::uint32_t n = static_cast<std::uint32_t>(s.size());
+    do {
+      std::uint8_t b = n & 0x7F;
+      n >>= 7;
+      if (n != 0) b |= 0x80;
+      U8(b);
+    } while (n != 0);
+    out_.insert(out_.end(), s.begin(), s.end());
+  }
+
+  void WritePrimitive(const Primitive& p, PrimitiveType declared) {
+    if (p.type != declared) Fail(fmt::format("primitive of type {} where {} is declared", static_cast<int>(p.type), static_cast<int>(declared)));
+    if (p.type == PrimitiveType::Decimal) {
+      String(p.text);
+    } else if (p.type == PrimitiveType::Char) {
+      if (p.text.empty() || p.text.size() > 4) Fail("malformed char");
+      out_.insert(out_.end(), p.text.begin(), p.text.end());
+    } else {
+      const int size = PrimitiveSize(p.type);
+      if (size == 0) Fail("invalid primitive type");
+      Fixed(p.bits, size);
+    }
+  }
+
+  const Node& Get(std::int32_t id) const {
+    const Node* n = g_.Find(id);
+    if (n == nullptr) Fail(fmt::format("reference to unknown node {}", id));
+    return *n;
+  }
+
+  std::int32_t NextId() { return ++counter_; }
+
+  // The id of a referenced node, numbering and queueing it when first met.
+  std::int32_t Reference(std::int32_t oldId) {
+    auto it = ids_.find(oldId);
+    if (it != ids_.end()) return it->second;
+    Get(oldId);
+    const std::int32_t id = NextId();
+    ids_.emplace(oldId, id);
+    queue_.push_back(oldId);
+    return id;
+  }
+
+  std::int32_t Library(const std::string& name) {
+    auto it = libraries_.find(name);
+    if (it != libraries_.end()) return it->second;
+    const std::int32_t id = NextId();
+    libraries_.emplace(name, id);
+    Record(RecordType::BinaryLibrary);
+    I32(id);
+    String(name);
+    return id;
+  }
+
+  void WriteTypeKinds(const std::vector<TypeInfo>& types) {
+    for (const TypeInfo& t : types) U8(static_cast<std::uint8_t>(t.binaryType));
+  }
+
+  void WriteAdditional(const TypeInfo& t) {
+    switch (t.binaryType) {
+      case BinaryType::Primitive: case BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(t.primitive)); break;
+      case BinaryType::SystemClass: String(t.className); break;
+      case BinaryType::Class: String(t.className); I32(libraries_.at(t.libraryName)); break;
+      default: break;
+    }
+  }
+
+  // Libraries named by a record's member types must be written before the record.
+  void DeclareLibraries(const std::vector<TypeInfo>& types) {
+    for (const TypeInfo& t : types) {
+      if (t.binaryType == BinaryType::Class) Library(t.libraryName);
+    }
+  }
+
+  void WriteValue(const Value& v, const TypeInfo& declared, int depth) {
+    if (declared.binaryType == BinaryType::Primitive) {
+      if (v.kind != Value::Kind::Primitive) Fail("a primitive member holds no primitive");
+      WritePrimitive(v.primitive, declared.primitive);
+      return;
+    }
+    WriteRecordValue(v, depth);
+  }
+
+  void WriteRecordValue(const Value& v, int depth) {
+    switch (v.kind) {
+      case Value::Kind::Null: Record(RecordType::ObjectNull); return;
+      case Value::Kind::Primitive:
+        Record(RecordType::MemberPrimitiveTyped);
+        U8(static_cast<std::uint8_t>(v.primitive.type));
+        WritePrimitive(v.primitive, v.primitive.type);
+        return;
+      case Value::Kind::Object:
+        if (v.isInline) {
+          if (depth > 64) Fail("inline records nested too deeply");
+          const Node& n = Get(v.objectId);
+          WriteNode(n, n.kind == Node::Kind::Class ? -NextId() : NextId(), depth + 1);
+        } else {
+          const std::int32_t id = Reference(v.objectId);
+          Record(RecordType::MemberReference);
+          I32(id);
+        }
+        return;
+    }
+  }
+
+  void WriteClass(const Node& n, std::int32_t id, int depth) {
+    if (!n.layout) Fail("class node without layout");
+    const ClassLayout& l = *n.layout;
+    if (!l.hasTypes || l.memberTypes.size() != l.memberNames.size()) Fail(fmt::format("class {} lacks member types", l.name));
+    if (n.values.size() != l.memberNames.size()) Fail(fmt::format("class {} has {} values for {} members", l.name, n.values.size(), l.memberNames.size()));
+    std::int32_t libraryId = 0;
+    if (!l.isSystem) libraryId = Library(l.libraryName);
+    DeclareLibraries(l.memberTypes);
+    auto key = std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames);
+    auto seen = metadata_.find(key);
+    if (seen != metadata_.end() && seenTypes_.at(seen->second) == l.memberTypes) {
+      Record(RecordType::ClassWithId);
+      I32(id);
+      I32(seen->second);
+    } else {
+      Record(l.isSystem ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+      I32(id);
+      String(l.name);
+      I32(static_cast<std::int32_t>(l.memberNames.size()));
+      for (const std::string& m : l.memberNames) String(m);
+      WriteTypeKinds(l.memberTypes);
+      for (const TypeInfo& t : l.memberTypes) WriteAdditional(t);
+      if (!l.isSystem) I32(libraryId);
+      if (seen == metadata_.end()) {
+        metadata_.emplace(key, id);
+        seenTypes_.emplace(id, l.memberTypes);
+      }
+    }
+    for (std::size_t i = 0; i < n.values.size(); ++i) WriteValue(n.values[i], l.memberTypes[i], depth);
+  }
+
+  void WriteNullRun(std::size_t run) {
+    if (run == 1) {
+      Record(RecordType::ObjectNull);
+    } else if (run < 256) {
+      Record(RecordType::ObjectNullMultiple256);
+      U8(static_cast<std::uint8_t>(run));
+    } else {
+      Record(RecordType::ObjectNullMultiple);
+      I32(static_cast<std::int32_t>(run));
+    }
+  }
+
+  void WriteArray(const Node& n, std::int32_t id, int depth) {
+    const TypeInfo& e = n.elementType;
+    std::uint64_t total = 1;
+    for (std::int32_t len : n.lengths) {
+      if (len < 0) Fail("negative array length");
+      total *= static_cast<std::uint64_t>(len);
+    }
+    if (n.lengths.empty() || total > 0x7FFFFFFF) Fail("array shape out of range");
+    if (n.ElementCount() != total) Fail("array element count does not match its lengths");
+    const bool single = n.shape == ArrayShape::Single && n.lengths.size() == 1;
+    if (single && e.binaryType == BinaryType::Primitive) {
+      Record(RecordType::ArraySinglePrimitive);
+      I32(id);
+      I32(n.lengths[0]);
+      U8(static_cast<std::uint8_t>(e.primitive));
+    } else if (single && (e.binaryType == BinaryType::Object || e.binaryType == BinaryType::String)) {
+      Record(e.binaryType == BinaryType::Object ? RecordType::ArraySingleObject : RecordType::ArraySingleString);
+      I32(id);
+      I32(n.lengths[0]);
+    } else {
+      if (e.binaryType == BinaryType::Class) Library(e.libraryName);
+      Record(RecordType::BinaryArray);
+      I32(id);
+      U8(static_cast<std::uint8_t>(n.shape));
+      I32(static_cast<std::int32_t>(n.lengths.size()));
+      for (std::int32_t len : n.lengths) I32(len);
+      const bool offset = n.shape == ArrayShape::SingleOffset || n.shape == ArrayShape::JaggedOffset ||
+                          n.shape == ArrayShape::RectangularOffset;
+      if (offset) {
+        if (n.lowerBounds.size() != n.lengths.size()) Fail("array lower bounds do not match its rank");
+        for (std::int32_t b : n.lowerBounds) I32(b);
+      }
+      U8(static_cast<std::uint8_t>(e.binaryType));
+      WriteAdditional(e);
+    }
+    if (e.binaryType == BinaryType::Primitive) {
+      const int size = PrimitiveSize(e.primitive);
+      if (size > 0 && !n.primitiveData.empty()) {
+        out_.insert(out_.end(), n.primitiveData.begin(), n.primitiveData.end());
+      } else {
+        for (const Value& v : n.values) {
+          if (v.kind != Value::Kind::Primitive) Fail("a primitive array holds no primitive");
+          WritePrimitive(v.primitive, e.primitive);
+        }
+      }
+      return;
+    }
+    for (std::size_t i = 0; i < n.values.size();) {
+      if (n.values[i].kind == Value::Kind::Null) {
+        std::size_t run = 0;
+        while (i < n.values.size() && n.values[i].kind == Value::Kind::Null) ++i, ++run;
+        WriteNullRun(run);
+        continue;
+      }
+      WriteRecordValue(n.values[i], depth);
+      ++i;
+    }
+  }
+
+  void WriteNode(const Node& n, std::int32_t id, int depth) {
+    switch (n.kind) {
+      case Node::Kind::Class: WriteClass(n, id, depth); break;
+      case Node::Kind::Array: WriteArray(n, id, depth); break;
+      case Node::Kind::String:
+        Record(RecordType::BinaryObjectString);
+        I32(id);
+        String(n.text);
+        break;
+    }
+  }
+
+  void WriteAll() {
+    Get(g_.rootId);
+    Record(RecordType::SerializedStreamHeader);
+    I32(1);   // root id
+    I32(-1);  // header id
+    I32(1);   // major version
+    I32(0);   // minor version
+    Reference(g_.rootId);
+    while (!queue_.empty()) {
+      const std::int32_t oldId = queue_.front();
+      queue_.pop_front();
+      WriteNode(Get(oldId), ids_.at(oldId), 0);
+    }
+    Record(RecordType::MessageEnd);
+  }
+
+  const Graph& g_;
+  std::vector<std::uint8_t> out_;
+  std::int32_t counter_ = 0;
+  std::unordered_map<std::int32_t, std::int32_t> ids_;  // graph id -> stream id
+  std::deque<std::int32_t> queue_;
+  std::map<std::string, std::int32_t> libraries_;
+  std::map<std::tuple<bool, std::string, std::string, std::vector<std::string>>, std::int32_t> metadata_;
+  std::unordered_map<std::int32_t, std::vector<TypeInfo>> seenTypes_;
+};
+
+}  // namespace
+
+WriteResult WriteStream(const Graph& graph) { return Writer(graph).Run(); }
+
+}  // namespace platform::nrbf
