@@ -21,6 +21,16 @@ enum class DrawKind {
                 // without a file: a shape in `color` with `label` on it (a generated picture)
 };
 
+// A coloured part of a text (rich text), or a line break.
+struct TextSpan {
+  std::string text;             // UTF-8
+  Color color = Color::White();
+  bool lineBreak = false;
+};
+
+// The shape of a generated picture (a sprite without an image file).
+enum class PictureShape { Rect, RoundedRect, Circle, Diamond };
+
 // Which part of the frame an item belongs to, in drawing order.
 enum class DrawPass { World, Canvas, Gui };
 
@@ -40,10 +50,19 @@ struct DrawItem {
   Color outlineColor = Color::Clear();
   std::vector<Vec2> points;     // Polyline, pixels
   std::vector<float> widths;    // Polyline, pixels, one per point
-  std::string text;             // Text, or the label of a generated picture (UTF-8)
-  float fontPixels = 0;         // Text: line height in pixels
+  std::string text;             // Text (when `spans` is empty), or a generated picture's label
+  std::vector<TextSpan> spans;  // Text: coloured parts, drawn in place of `text`
+  float fontPixels = 0;         // Text: font size in pixels
+  bool bold = false;            // Text
+  bool wrap = false;            // Text: break lines at the width of `size` (when it has one)
+  float lineSpacing = 1;        // Text: line height multiplier
+  Vec2 align{0.5f, 0.5f};       // Text: place inside the `center`/`size` box (0 left/top, 1 right/bottom)
   std::string imagePath;        // Image: a real file, "" for a generated picture
-  bool round = false;           // Image without a file: a disc instead of a rounded rect
+  Vec2 uvMin{0, 0}, uvMax{1, 1};  // Image: the part of the file drawn (0..1, origin top-left)
+  PictureShape shape = PictureShape::Rect;  // Image without a file
+  Color labelColor = Color::White();        // Image without a file: colour of `text`
+  bool hasClip = false;         // draw only inside `clipMin`..`clipMax` (pixels)
+  Vec2 clipMin, clipMax;
 };
 
 struct DrawList {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/renderer.h"
 
 namespace platform {
 
@@ -82,6 +83,12 @@ void SdlPainter::Draw(const DrawList& list) {
   ++frame_;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const DrawItem& item : list.items) {
+    if (item.hasClip) {
+      SDL_Rect clip{static_cast<int>(std::floor(item.clipMin.x)), static_cast<int>(std::floor(item.clipMin.y)),
+                    static_cast<int>(std::ceil(item.clipMax.x - item.clipMin.x)),
+                    static_cast<int>(std::ceil(item.clipMax.y - item.clipMin.y))};
+      SDL_RenderSetClipRect(renderer_, &clip);
+    }
     switch (item.kind) {
       case DrawKind::Clear: {
         SDL_Color c = ToSdl(item.color);
@@ -93,9 +100,10 @@ void SdlPainter::Draw(const DrawList& list) {
       case DrawKind::RoundedRect: FillRoundedRect(item.center, item.size, item.cornerRadius, item.color); break;
       case DrawKind::Circle: FillCircle(item.center, item.size.x * 0.5f, item.color); break;
       case DrawKind::Polyline: DrawPolyline(item); break;
-      case DrawKind::Text: DrawText(item.text, item.center, item.fontPixels, item.color, item.outlineColor); break;
+      case DrawKind::Text: DrawText(item); break;
       case DrawKind::Image: DrawImage(item); break;
     }
+    if (item.hasClip) SDL_RenderSetClipRect(renderer_, nullptr);
   }
   if (frame_ % kCacheFrames == 0) EvictUnused();
 }
@@ -157,14 +165,18 @@ void SdlPainter::DrawPolyline(const DrawItem& item) {
   for (size_t i = 1; i + 1 < n; ++i) FillCircle(p[i], item.widths[i] * 0.5f, colorAt(i));
 }
 
-TTF_Font* SdlPainter::Font(int pixels, int outline) {
-  auto key = std::pair{pixels, outline};
+TTF_Font* SdlPainter::Font(int pixels, int outline, bool bold) {
+  auto key = std::tuple{pixels, outline, bold};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* font = nullptr;
   if (!FontPath().empty() && TTF_WasInit()) {
     font = TTF_OpenFontIndex(FontPath().c_str(), pixels, 0);
-    if (!font) Log::Error("[Render] cannot open the font {}: {}", FontPath(), TTF_GetError());
-    else if (outline > 0) TTF_SetFontOutline(font, outline);
+    if (!font) {
+      Log::Error("[Render] cannot open the font {}: {}", FontPath(), TTF_GetError());
+    } else {
+      if (outline > 0) TTF_SetFontOutline(font, outline);
+      if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    }
   } else if (!warnedNoFont_) {
     warnedNoFont_ = true;
     Log::Error("[Render] no font with CJK glyphs is installed (fonts-noto-cjk); text is not drawn");
@@ -173,11 +185,11 @@ TTF_Font* SdlPainter::Font(int pixels, int outline) {
   return font;
 }
 
-SdlPainter::CachedTexture* SdlPainter::TextTexture(const std::string& text, int pixels, int outline) {
-  TextKey key{text, pixels, outline};
+SdlPainter::CachedTexture* SdlPainter::TextTexture(const std::string& text, int pixels, int outline, bool bold) {
+  TextKey key{text, pixels, outline, bold};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    TTF_Font* font = Font(pixels, outline);
+    TTF_Font* font = Font(pixels, outline, bold);
     if (!font) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
@@ -194,20 +206,102 @@ SdlPainter::CachedTexture* SdlPainter::TextTexture(const std::string& text, int 
   return &it->second;
 }
 
-void SdlPainter::DrawText(const std::string& text, Vec2 center, float pixels, Color color, Color outline) {
-  if (text.empty()) return;
-  int px = std::clamp(static_cast<int>(std::lround(pixels)), 4, 512);
-  auto blit = [&](CachedTexture* t, Color c) {
+namespace {
+
+// Splits text where a line may break: before and after spaces, and around every CJK character
+// (those scripts break between characters).
+std::vector<std::string> BreakPieces(const std::string& text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    len = std::min(len, text.size() - i);
+    std::string ch = text.substr(i, len);
+    bool wide = len >= 3;  // U+0800 and above: CJK, kana, Hangul
+    if (ch == " " || wide) {
+      if (!word.empty()) out.push_back(std::move(word));
+      word.clear();
+      out.push_back(ch);
+    } else {
+      word += ch;
+    }
+    i += len;
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
+}  // namespace
+
+void SdlPainter::DrawText(const DrawItem& item) {
+  int px = std::clamp(static_cast<int>(std::lround(item.fontPixels)), 4, 512);
+  TTF_Font* font = Font(px, 0, item.bold);
+  if (!font) return;
+  std::vector<TextSpan> spans = item.spans;
+  if (spans.empty()) spans.push_back({item.text, item.color, false});
+
+  struct Segment {
+    std::string text;
+    Color color;
+    int width = 0;
+  };
+  std::vector<std::vector<Segment>> lines(1);
+  std::vector<int> widths(1, 0);
+  const bool wrap = item.wrap && item.size.x > 0;
+  auto measure = [&](const std::string& s) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, s.c_str(), &w, &h);
+    return w;
+  };
+  for (const TextSpan& span : spans) {
+    if (span.lineBreak) {
+      lines.emplace_back();
+      widths.push_back(0);
+      continue;
+    }
+    for (std::string& piece : BreakPieces(span.text)) {
+      int w = measure(piece);
+      if (wrap && widths.back() > 0 && static_cast<float>(widths.back() + w) > item.size.x) {
+        lines.emplace_back();
+        widths.push_back(0);
+        if (piece == " ") continue;
+      }
+      auto& line = lines.back();
+      if (!line.empty() && line.back().color == span.color) {
+        line.back().text += piece;
+        line.back().width = measure(line.back().text);
+      } else {
+        line.push_back({std::move(piece), span.color, w});
+      }
+      widths.back() = 0;
+      for (auto& seg : line) widths.back() += seg.width;
+    }
+  }
+
+  const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * item.lineSpacing;
+  const float total = lineHeight * static_cast<float>(lines.size());
+  const Vec2 boxMin = item.center - item.size * 0.5f;
+  const int outline = item.outlineColor.a > 0 ? std::max(1, px / 12) : 0;
+  auto blit = [&](CachedTexture* t, Color c, float x, float y) {
     if (!t) return;
     SDL_Color s = ToSdl(c);
     SDL_SetTextureColorMod(t->texture, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(t->texture, s.a);
-    SDL_FRect dst{center.x - static_cast<float>(t->w) * 0.5f, center.y - static_cast<float>(t->h) * 0.5f,
-                  static_cast<float>(t->w), static_cast<float>(t->h)};
+    SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
   };
-  if (outline.a > 0) blit(TextTexture(text, px, std::max(1, px / 12)), outline);
-  blit(TextTexture(text, px, 0), color);
+  float y = boxMin.y + (item.size.y - total) * item.align.y;
+  for (size_t l = 0; l < lines.size(); ++l, y += lineHeight) {
+    float x = boxMin.x + (item.size.x - static_cast<float>(widths[l])) * item.align.x;
+    for (const Segment& seg : lines[l]) {
+      if (outline > 0)
+        blit(TextTexture(seg.text, px, outline, item.bold), item.outlineColor, x - static_cast<float>(outline),
+             y - static_cast<float>(outline));
+      blit(TextTexture(seg.text, px, 0, item.bold), seg.color, x, y);
+      x += static_cast<float>(seg.width);
+    }
+  }
 }
 
 SDL_Texture* SdlPainter::ImageTexture(const std::string& path, int& w, int& h) {
@@ -232,18 +326,39 @@ void SdlPainter::DrawImage(const DrawItem& item) {
       SDL_Color s = ToSdl(item.color);
       SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
       SDL_SetTextureAlphaMod(tex, s.a);
+      SDL_Rect src{static_cast<int>(item.uvMin.x * static_cast<float>(w)), static_cast<int>(item.uvMin.y * static_cast<float>(h)),
+                   std::max(1, static_cast<int>((item.uvMax.x - item.uvMin.x) * static_cast<float>(w))),
+                   std::max(1, static_cast<int>((item.uvMax.y - item.uvMin.y) * static_cast<float>(h)))};
       SDL_FRect dst{item.center.x - item.size.x * 0.5f, item.center.y - item.size.y * 0.5f, item.size.x, item.size.y};
-      SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
       return;
     }
   }
-  // A generated picture: the shape in its colour, the label on top in a contrasting shade.
-  if (item.round) FillCircle(item.center, 0.5f * std::min(item.size.x, item.size.y), item.color);
-  else FillRoundedRect(item.center, item.size, item.cornerRadius, item.color);
+  // A generated picture: the shape in its colour with its label on top.
+  switch (item.shape) {
+    case PictureShape::Rect: FillRect(item.center, item.size, item.color); break;
+    case PictureShape::RoundedRect:
+      FillRoundedRect(item.center, item.size,
+                      item.cornerRadius > 0 ? item.cornerRadius : 0.2f * std::min(item.size.x, item.size.y), item.color);
+      break;
+    case PictureShape::Circle: FillCircle(item.center, 0.5f * std::min(item.size.x, item.size.y), item.color); break;
+    case PictureShape::Diamond: {
+      Vec2 h = item.size * 0.5f;
+      FillFan(renderer_, item.center,
+              {item.center + Vec2{h.x, 0}, item.center + Vec2{0, h.y}, item.center + Vec2{-h.x, 0}, item.center + Vec2{0, -h.y}},
+              item.color);
+      break;
+    }
+  }
   if (!item.text.empty()) {
-    float luminance = 0.299f * item.color.r + 0.587f * item.color.g + 0.114f * item.color.b;
-    Color ink = luminance > 0.6f ? Color{0.1f, 0.1f, 0.1f, item.color.a} : Color{1, 1, 1, item.color.a};
-    DrawText(item.text, item.center, std::min(item.size.y * 0.45f, item.size.x * 0.3f), ink, Color::Clear());
+    DrawItem label;
+    label.kind = DrawKind::Text;
+    label.center = item.center;
+    label.size = item.size;
+    label.text = item.text;
+    label.color = Tint(item.labelColor, Color{1, 1, 1, item.color.a});
+    label.fontPixels = std::max(6.0f, std::min(item.size.y * 0.4f, item.size.x * 0.3f));
+    DrawText(label);
   }
 }
 

@@ -36,6 +36,7 @@ class SdlPainter {
     std::string text;
     int pixels;
     int outline;
+    bool bold;
     auto operator<=>(const TextKey&) const = default;
   };
   struct CachedTexture {
@@ -48,16 +49,16 @@ class SdlPainter {
   void FillRoundedRect(Vec2 center, Vec2 size, float radius, Color c);
   void FillCircle(Vec2 center, float radius, Color c);
   void DrawPolyline(const DrawItem& item);
-  void DrawText(const std::string& text, Vec2 center, float pixels, Color color, Color outline);
+  void DrawText(const DrawItem& item);
   void DrawImage(const DrawItem& item);
-  TTF_Font* Font(int pixels, int outline);
-  CachedTexture* TextTexture(const std::string& text, int pixels, int outline);
+  TTF_Font* Font(int pixels, int outline, bool bold);
+  CachedTexture* TextTexture(const std::string& text, int pixels, int outline, bool bold);
   SDL_Texture* ImageTexture(const std::string& path, int& w, int& h);
   void EvictUnused();
 
   SDL_Renderer* renderer_;
   bool ttfStarted_ = false;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;
   std::map<TextKey, CachedTexture> texts_;
   std::map<std::string, CachedTexture> images_;
   std::int64_t frame_ = 0;
