@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_pass.h"
 
 namespace platform {
 
@@ -45,6 +46,8 @@ void RenderStep() {
 void RenderSystem::Install() {
   static const bool installed = [] {
     Engine::Get().AddSystem(Phase::Render, &RenderStep);
+    AddPass(DrawPass::Canvas, &AppendCanvasItems);
+    AddPass(DrawPass::Gui, &AppendGuiItems);
     return true;
   }();
   (void)installed;
