@@ -1,0 +1,35 @@
+#include "platform/assets/material.h"
+
+#include "platform/assets/asset_file.h"
+#include "platform/assets/json_fields.h"
+#include "platform/assets/resources.h"
+#include "platform/core/log.h"
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<Resource> LoadMaterial(const std::filesystem::path& file, const std::string& path) {
+  Json j;
+  if (ReadAssetFile(file, "material", j) != AssetFileRead::Ok) return nullptr;
+  auto m = std::make_shared<Material>();
+  m->name = file.stem().string();
+  j.erase("kind");
+  JsonFieldReader reader(j, {});
+  m->VisitFields(reader);
+  reader.Finish();
+  if (!reader.errors().empty()) {
+    for (auto& e : reader.errors()) Log::Error("{}: {}", AssetSourceName(file, path), e);
+    return nullptr;
+  }
+  return m;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  Resources::RegisterKind(typeid(Material), {"json"}, &LoadMaterial);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace platform
