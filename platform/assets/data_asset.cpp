@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/assets/asset_file.h"
+#include "platform/assets/asset_kinds.h"
 #include "platform/assets/json_fields.h"
 #include "platform/assets/resources.h"
 #include "platform/core/log.h"
@@ -26,7 +27,9 @@ std::mutex& Mutex() {
 // otherwise load forever.
 thread_local std::set<std::string> t_loading;
 
-std::shared_ptr<Resource> LoadData(const std::filesystem::path& file, const std::string& path) {
+}  // namespace
+
+std::shared_ptr<Resource> LoadDataAssetFile(const std::filesystem::path& file, const std::string& path) {
   Json j;
   if (ReadAssetFile(file, "data", j) != AssetFileRead::Ok) return nullptr;
   const std::string source = AssetSourceName(file, path);
@@ -73,13 +76,6 @@ std::shared_ptr<Resource> LoadData(const std::filesystem::path& file, const std:
   }
   return asset;
 }
-
-[[maybe_unused]] const bool registeredBase = [] {
-  Resources::RegisterKind(typeid(DataAsset), {"json"}, &LoadData);
-  return true;
-}();
-
-}  // namespace
 
 bool DataAssetTypes::Register(std::string name, std::type_index type, Factory factory) {
   {

@@ -1,15 +1,13 @@
 #include "platform/assets/material.h"
 
 #include "platform/assets/asset_file.h"
+#include "platform/assets/asset_kinds.h"
 #include "platform/assets/json_fields.h"
-#include "platform/assets/resources.h"
 #include "platform/core/log.h"
 
 namespace platform {
 
-namespace {
-
-std::shared_ptr<Resource> LoadMaterial(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<Resource> LoadMaterialFile(const std::filesystem::path& file, const std::string& path) {
   Json j;
   if (ReadAssetFile(file, "material", j) != AssetFileRead::Ok) return nullptr;
   auto m = std::make_shared<Material>();
@@ -24,12 +22,5 @@ std::shared_ptr<Resource> LoadMaterial(const std::filesystem::path& file, const 
   }
   return m;
 }
-
-[[maybe_unused]] const bool registered = [] {
-  Resources::RegisterKind(typeid(Material), {"json"}, &LoadMaterial);
-  return true;
-}();
-
-}  // namespace
 
 }  // namespace platform

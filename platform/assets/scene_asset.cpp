@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/assets/asset_file.h"
+#include "platform/assets/asset_kinds.h"
 #include "platform/assets/resources.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -34,9 +35,7 @@ bool SceneAsset::Write(const std::vector<Object*>& tops, Json& file, std::vector
   return true;
 }
 
-namespace {
-
-std::shared_ptr<Resource> LoadScene(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<Resource> LoadSceneFile(const std::filesystem::path& file, const std::string& path) {
   Json j;
   if (ReadAssetFile(file, "scene", j) != AssetFileRead::Ok) return nullptr;
   std::vector<std::string> errors;
@@ -44,13 +43,6 @@ std::shared_ptr<Resource> LoadScene(const std::filesystem::path& file, const std
   for (auto& e : errors) Log::Error("{}", e);
   return s;
 }
-
-[[maybe_unused]] const bool registered = [] {
-  Resources::RegisterKind(typeid(SceneAsset), {"json"}, &LoadScene);
-  return true;
-}();
-
-}  // namespace
 
 int RegisterSceneFiles() {
   const auto dir = Resources::Root() / "Scenes";

@@ -1,7 +1,7 @@
 #include "platform/assets/template.h"
 
 #include "platform/assets/asset_file.h"
-#include "platform/assets/resources.h"
+#include "platform/assets/asset_kinds.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -27,9 +27,7 @@ bool Template::Write(Object* root, Json& file, std::vector<std::string>& errors)
   return true;
 }
 
-namespace {
-
-std::shared_ptr<Resource> LoadTemplate(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<Resource> LoadTemplateFile(const std::filesystem::path& file, const std::string& path) {
   Json j;
   if (ReadAssetFile(file, "template", j) != AssetFileRead::Ok) return nullptr;
   std::vector<std::string> errors;
@@ -37,12 +35,5 @@ std::shared_ptr<Resource> LoadTemplate(const std::filesystem::path& file, const 
   for (auto& e : errors) Log::Error("{}", e);
   return t;
 }
-
-[[maybe_unused]] const bool registered = [] {
-  Resources::RegisterKind(typeid(Template), {"json"}, &LoadTemplate);
-  return true;
-}();
-
-}  // namespace
 
 }  // namespace platform
