@@ -6,7 +6,7 @@
 // Registering (in the type's .cpp):
 //   [[maybe_unused]] const bool named = [] {
 //     NamedTypes::Define<IapManager>("IapManager,Assembly-Gamelore")
-//         .StaticProperty("Instance", [] { return std::any(Handle<IapManager>(IapManager::instance)); })
+//         .StaticProperty("Instance", [] { return std::any(IapManager::Instance); })  // a Handle<IapManager>
 //         .Event("PurchaseFailed", &IapManager::PurchaseFailed)     // Event<std::string, std::string>
 //         .Method("Buy", &IapManager::Buy);                          // void Buy(const std::string&)
 //     return true;
