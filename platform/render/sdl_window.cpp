@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/render/sdl_painter.h"
@@ -13,6 +14,14 @@ namespace platform {
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display SDL falls back to drivers that show nothing; only take one when asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
