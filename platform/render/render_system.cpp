@@ -6,12 +6,11 @@
 #include "platform/core/object.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_pass.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 
 namespace {
-
-constexpr Vec2 kHeadlessSize{540, 960};
 
 struct Pass {
   int id;
@@ -21,7 +20,6 @@ struct Pass {
 
 struct State {
   RenderBackend* backend = nullptr;
-  Vec2 screen = kHeadlessSize;
   RenderSystem::ViewSource views;
   std::vector<Pass> passes;
   int nextPassId = 1;
@@ -54,8 +52,10 @@ void RenderSystem::Install() {
 }
 
 void RenderSystem::SetBackend(RenderBackend* backend) { S().backend = backend; }
-void RenderSystem::SetScreenSize(Vec2 pixels) { S().screen = pixels; }
-Vec2 RenderSystem::screenSize() { return S().screen; }
+void RenderSystem::SetScreenSize(Vec2 pixels) {
+  Canvas::SetScreenSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+}
+Vec2 RenderSystem::screenSize() { return Canvas::screenSize(); }
 void RenderSystem::SetViewSource(ViewSource source) { S().views = std::move(source); }
 
 int RenderSystem::AddPass(DrawPass pass, PassSource source) {
@@ -71,7 +71,7 @@ void RenderSystem::RemovePass(int id) {
 void RenderSystem::BuildFrame(DrawList& out) {
   State& s = S();
   out.Clear();
-  out.screenSize = s.screen;
+  out.screenSize = screenSize();
 
   std::vector<RenderView> views;
   if (s.views) views = s.views();
@@ -92,8 +92,8 @@ void RenderSystem::BuildFrame(DrawList& out) {
       clear.source = view.name;
       clear.view = static_cast<std::int32_t>(v);
       clear.color = view.background;
-      clear.center = s.screen * 0.5f;
-      clear.size = s.screen;
+      clear.center = out.screenSize * 0.5f;
+      clear.size = out.screenSize;
       out.items.push_back(std::move(clear));
     }
     items.clear();
@@ -125,7 +125,6 @@ std::int32_t RenderSystem::framesRendered() { return S().frames; }
 void RenderSystem::ResetForTests() {
   State& s = S();
   s.backend = nullptr;
-  s.screen = kHeadlessSize;
   s.last = DrawList{};
   s.frames = 0;
 }

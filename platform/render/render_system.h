@@ -26,7 +26,7 @@ class RenderSystem {
   // The backend that draws each frame (not owned; nullptr: record only).
   static void SetBackend(RenderBackend* backend);
 
-  // The window's drawable size in pixels (set by the window backend; headless 540 x 960).
+  // The window's drawable size in pixels, shared with the UI (set by the window backend).
   static void SetScreenSize(Vec2 pixels);
   static Vec2 screenSize();
 
@@ -44,7 +44,7 @@ class RenderSystem {
   static const DrawList& lastFrame();
   static std::int32_t framesRendered();
 
-  // Back to no backend, the headless size and an empty record; views and passes stay (tests).
+  // Back to no backend and an empty record; views and passes stay (tests).
   static void ResetForTests();
 };
 
