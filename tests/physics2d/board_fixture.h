@@ -17,15 +17,6 @@ namespace physics2d_test {
 
 class Board : public testsupport::HeadlessWorld {
  protected:
-  void SetUp() override {
-    HeadlessWorld::SetUp();
-    platform::Physics2D::Reset();
-  }
-  void TearDown() override {
-    HeadlessWorld::TearDown();
-    platform::Physics2D::Reset();
-  }
-
   platform::Object* Wall(const char* name, platform::Vec2 at, platform::Vec2 size) {
     auto* o = platform::Object::Create(name);
     o->transform().SetPosition(at);
