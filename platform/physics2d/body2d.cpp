@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/world2d.h"
@@ -30,7 +31,10 @@ void Body2D::VisitFields(FieldVisitor& v) {
 
 void Body2D::OnEnable() {
   World& w = World::Get();
-  if (bodyType_ != BodyType2D::Dynamic && bodyType_ != BodyType2D::Kinematic) bodyType_ = BodyType2D::Dynamic;
+  if (bodyType_ != BodyType2D::Dynamic && bodyType_ != BodyType2D::Kinematic) {
+    Log::Warning("Body2D on '{}': unknown body type {}; using dynamic", object()->name(), static_cast<int>(bodyType_));
+    bodyType_ = BodyType2D::Dynamic;
+  }
   const Vec3 p = transform().position();
   const float angle = PlanarAngle(transform().rotation());
   b2BodyDef def;

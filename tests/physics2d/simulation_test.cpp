@@ -168,12 +168,21 @@ TEST_F(Board, AReactivatedBodyStartsAtRestWhereItsObjectIs) {
   EXPECT_EQ(c->GetComponent<Body2D>()->position(), (Vec2{1, 1}));
 }
 
-TEST_F(Board, ABadFixedStepIsRefusedWithALogLine) {
+TEST_F(Board, BadSettingsAreRefusedWithALogLine) {
   for (float bad : {0.0f, -0.02f, NAN}) {
     Physics2D::SetFixedTimeStep(bad);
     EXPECT_EQ(Physics2D::fixedTimeStep(), 0.02f);
   }
   EXPECT_TRUE(log->Contains("fixed time step"));
+
+  // A body type number from a damaged file falls back to dynamic.
+  auto* o = Object::Create("Odd");
+  o->SetActive(false);
+  auto* body = o->AddComponent<Body2D>();
+  body->SetBodyType(static_cast<BodyType2D>(7));
+  o->SetActive(true);
+  EXPECT_EQ(body->bodyType(), BodyType2D::Dynamic);
+  EXPECT_TRUE(log->Contains("unknown body type 7"));
 }
 
 }  // namespace
