@@ -11,7 +11,7 @@
 namespace platform {
 
 enum class DrawKind {
-  Clear,        // fill the whole screen with `color` (a camera that clears)
+  Clear,        // fill `center`/`size` (a camera's viewport) with opaque `color`
   Rect,         // filled rectangle: `center`, `size`
   RoundedRect,  // filled rectangle with `cornerRadius`
   Circle,       // filled disc: `center`, diameter `size.x`
@@ -60,7 +60,7 @@ struct DrawItem {
   std::string imagePath;        // Image: a real file, "" for a generated picture
   Vec2 uvMin{0, 0}, uvMax{1, 1};  // Image: the part of the file drawn (0..1, origin top-left)
   PictureShape shape = PictureShape::Rect;  // Image without a file
-  Color labelColor = Color::White();        // Image without a file: colour of `text`
+  Color labelColor = Color::White();        // Image without a file: colour of `text`, tint applied
   bool hasClip = false;         // draw only inside `clipMin`..`clipMax` (pixels)
   Vec2 clipMin, clipMax;
 };

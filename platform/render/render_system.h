@@ -1,5 +1,6 @@
-// The render step of every frame: the world as each camera sees it in camera depth order, then
-// the UI canvas, then the immediate-mode GUI, collected into one draw list back to front and
+// The render step of every frame: the world as each enabled camera sees it, in camera depth
+// order (each clears its viewport with its background colour unless that colour is fully
+// transparent, and draws only the layers it shows), then the UI canvas, then the GUI, collected into one draw list back to front and
 // handed to the backend. Without a backend (headless) the list is only recorded, for tests.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include "platform/render/render_view.h"
 
 namespace platform {
+
+class Camera;
 
 // Draws a finished frame: the desktop window, or nothing at all.
 class RenderBackend {
@@ -30,9 +33,8 @@ class RenderSystem {
   static void SetScreenSize(Vec2 pixels);
   static Vec2 screenSize();
 
-  // Where the camera views of a frame come from (the cameras of the loaded scenes).
-  using ViewSource = std::function<std::vector<RenderView>()>;
-  static void SetViewSource(ViewSource source);
+  // The view of one camera: its layers, depth, viewport and background.
+  static RenderView ViewOf(const Camera& camera);
   // Adds items for a later pass (the UI canvas, the immediate-mode GUI); returns an id.
   using PassSource = std::function<void(DrawList&)>;
   static int AddPass(DrawPass pass, PassSource source);
@@ -44,7 +46,7 @@ class RenderSystem {
   static const DrawList& lastFrame();
   static std::int32_t framesRendered();
 
-  // Back to no backend and an empty record; views and passes stay (tests).
+  // Back to no backend and an empty record; passes stay (tests).
   static void ResetForTests();
 };
 

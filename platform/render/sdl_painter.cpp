@@ -90,12 +90,7 @@ void SdlPainter::Draw(const DrawList& list) {
       SDL_RenderSetClipRect(renderer_, &clip);
     }
     switch (item.kind) {
-      case DrawKind::Clear: {
-        SDL_Color c = ToSdl(item.color);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_RenderClear(renderer_);
-        break;
-      }
+      case DrawKind::Clear: FillRect(item.center, item.size, {item.color.r, item.color.g, item.color.b, 1}); break;
       case DrawKind::Rect: FillRect(item.center, item.size, item.color); break;
       case DrawKind::RoundedRect: FillRoundedRect(item.center, item.size, item.cornerRadius, item.color); break;
       case DrawKind::Circle: FillCircle(item.center, item.size.x * 0.5f, item.color); break;
@@ -356,7 +351,7 @@ void SdlPainter::DrawImage(const DrawItem& item) {
     label.center = item.center;
     label.size = item.size;
     label.text = item.text;
-    label.color = Tint(item.labelColor, Color{1, 1, 1, item.color.a});
+    label.color = item.labelColor;
     label.fontPixels = std::max(6.0f, std::min(item.size.y * 0.4f, item.size.x * 0.3f));
     DrawText(label);
   }

@@ -43,7 +43,7 @@ void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) co
     item.color = Tint(sprite->color, tint);
     item.shape = static_cast<PictureShape>(static_cast<int>(sprite->shape));
     item.text = sprite->label;
-    item.labelColor = sprite->labelColor;
+    item.labelColor = Tint(sprite->labelColor, tint);
   }
   out.push_back(std::move(item));
 }

@@ -76,7 +76,7 @@ DrawItem FromUi(const UiDraw& d, float screenHeight, const Color* shadow) {
     item.color = shadow ? tint : Tint(s->color, tint);
     item.shape = static_cast<PictureShape>(static_cast<int>(s->shape));
     item.text = shadow ? std::string() : s->label;
-    item.labelColor = s->labelColor;
+    item.labelColor = shadow ? tint : Tint(s->labelColor, tint);
   }
   return item;
 }

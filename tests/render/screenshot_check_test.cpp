@@ -91,13 +91,17 @@ TEST_F(Screenshot, EachPartShowsWhereTheDrawListPutsIt) {
   ASSERT_EQ(line.points.size(), 2u);
   Vec2 mid = (line.points[0] + line.points[1]) * 0.5f;
   EXPECT_TRUE(Near(At(mid), Color::Lerp(line.color, line.endColor, 0.5f))) << "line middle";
-  EXPECT_TRUE(Near(At(mid + Vec2{0, line.widths[0] * 2}), battleSky, 8)) << "beside the line";
+  EXPECT_TRUE(Near(At(line.points[0] + Vec2{10, -line.widths[0] * 2}), battleSky, 8)) << "beside the line";
 
   // Board sprites: the tile is drawn over the circle (higher sorting order) where they overlap.
   const DrawItem& circle = Only("BoardCircle");
   const DrawItem& tile = Only("BoardTile");
   EXPECT_TRUE(Near(At(circle.center - Vec2{circle.size.x * 0.3f, 0}), circle.color)) << "circle body";
   EXPECT_TRUE(Near(At(tile.center + Vec2{tile.size.x * 0.3f, 0}), tile.color)) << "tile body";
+  EXPECT_TRUE(Near(At(tile.center - Vec2{tile.size.x * 0.4f, 0}), tile.color)) << "the tile covers the circle";
+  const DrawItem& number = Only("CountCircle");
+  EXPECT_EQ(number.text, "3");
+  EXPECT_GT(Differing(number.center, number.size * 0.25f, circle.color), 30) << "the number on the circle";
   EXPECT_GT(circle.center.y, h * 0.6f) << "inside the board's viewport";
 
   // Text: glyph pixels around the title and the UI label.
