@@ -6,6 +6,10 @@
 #include "platform/audio/sdl_mixer_sink.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/input/input.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_input.h"
 #include "platform/render/window_event.h"
 #include "platform/ui/canvas.h"
 #include "tests/render/render_fixture.h"
@@ -34,6 +38,38 @@ TEST_F(RenderWorld, WindowEventsBecomeAppEvents) {
   EXPECT_EQ(Canvas::screenSize(), (Vec2{600, 1000}));
   ApplyWindowEvent({K::CloseRequested, {}});
   EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(RenderWorld, TheMouseIsFingerZeroAndTheUiKnowsWhenItIsOverIt) {
+  ApplyWindowEvent({K::Resized, {540, 960}});
+  Object* canvas = CreateUiObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* rt = CreateUiObject("Button", canvas)->GetComponent<RectTransform>();
+  rt->SetAnchors({0, 1}, {0, 1});
+  rt->SetPivot({0, 1});
+  rt->SetSizeDelta({200, 200});  // the top-left 100 x 100 window pixels
+  rt->SetAnchoredPosition({0, 0});
+  rt->object()->AddComponent<Image>();
+  Step();
+
+  ApplyWindowEvent({K::MouseDown, {300, 900}});  // near the bottom of the window
+  Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touch(0).fingerId, 0);
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::touch(0).position, (Vec2{300, 60})) << "screen points run up from the bottom";
+  EXPECT_FALSE(UiInput::IsPointerOverUi(0));
+
+  ApplyWindowEvent({K::MouseMove, {50, 50}});
+  Step();
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Moved);
+  EXPECT_TRUE(UiInput::IsPointerOverUi(0)) << "over the button";
+  EXPECT_TRUE(UiInput::IsOverUi(Input::touch(0).position));
+
+  ApplyWindowEvent({K::FocusLost, {}});
+  Step();
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Cancelled) << "a held drag ends when the window loses focus";
+  EXPECT_FALSE(UiInput::IsPointerDown(0));
 }
 
 namespace {
