@@ -23,6 +23,9 @@ done
 display=$(tr -d '[:space:]' <"$out/display")
 [ -n "$display" ] || { echo "Xvfb gave no display number"; exit 1; }
 
+# Under the sanitizers: the display libraries' own lifetime allocations are not ours.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 set +e
 DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$exe" --scene RenderCheck --frames 300 \
   --screenshot "$out/screen.png" --data-dir "$out/data"
