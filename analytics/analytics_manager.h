@@ -94,6 +94,8 @@ class AnalyticsManager : public platform::Component {
   // Back to the process's first state: no-op backend, no user id, no hint, empty pool, no
   // instance (the reset point for tests).
   static void ResetStatics();
+  // Puts a backend and a user id in place directly (tests of the logging API).
+  static void UseServiceForTests(std::unique_ptr<IAnalyticsService> service, std::string userId);
 
   void VisitFields(platform::FieldVisitor& v) override;
 
