@@ -4,18 +4,10 @@
 #include <cstdint>
 
 #include "analytics/analytics_manager.h"
+#include "platform/input/screen.h"
 #include "platform/system/system_info.h"
 
 namespace Velmora::Analytics {
-
-namespace {
-
-// TODO(physics): read platform::Screen once it is on main; these are its headless values.
-constexpr std::int32_t kScreenWidth = 1080;
-constexpr std::int32_t kScreenHeight = 1920;
-constexpr float kScreenDpi = 480;
-
-}  // namespace
 
 std::string DeviceInfoCollector::Truncate(std::string_view s, std::size_t max) {
   std::size_t chars = 0;
@@ -40,9 +32,11 @@ void DeviceInfoCollector::SystemInfoSnapshot() {
   fields.Set("os_version", info.operatingSystem);
   fields.Set("gfx_device", info.graphicsDeviceName);
   fields.Set("system_memory_mb", info.systemMemoryMb);
-  fields.Set("screen_width", kScreenWidth);
-  fields.Set("screen_height", kScreenHeight);
-  fields.Set("screen_dpi", static_cast<std::int32_t>(std::trunc(kScreenDpi)));
+  fields.Set("screen_width", platform::Screen::width());
+  fields.Set("screen_height", platform::Screen::height());
+  // The screen holds only finite densities above 0; keep an absurd one inside 32 bits.
+  const float dpi = std::trunc(platform::Screen::dpi());
+  fields.Set("screen_dpi", dpi < 2147483520.0f ? static_cast<std::int32_t>(dpi) : std::int32_t{2147483647});
   fields.Set("language", info.systemLanguage);
   fields.Set("app_version", info.appVersion);
   fields.Set("kestro_version", info.engineVersion);

@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_user_id.h"
 #include "analytics/device_info_collector.h"
+#include "platform/input/screen.h"
 #include "platform/system/settings.h"
 #include "tests/analytics/analytics_fixture.h"
 
@@ -153,12 +154,19 @@ TEST_F(AnalyticsStartup, ASecondCopyRemovesItself) {
   EXPECT_EQ(AnalyticsManager::Instance(), first);
 }
 
-TEST_F(AnalyticsStartup, ALongDeviceModelIsCutForTheUserPropertyOnly) {
+TEST_F(AnalyticsStartup, TheSnapshotReadsTheScreenAndCutsALongDeviceModelForTheUserPropertyOnly) {
+  platform::Screen::SetSize(720, 1280);
+  platform::Screen::SetDpi(320.9f);
   device.deviceModel = std::string(40, 'M') + "ÉÉÉÉÉÉÉÉÉÉ";  // 50 characters, the last ten of two bytes
   platform::SystemInfo::Override(device);
   ASSERT_TRUE(StartManager());
   EXPECT_EQ(UserProperties().at("device_model"), std::string(36, 'M'));
-  EXPECT_EQ(Document("users", AnalyticsManager::UserId())->at("device_model"), DocumentValue(device.deviceModel));
+  const auto doc = Document("users", AnalyticsManager::UserId());
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->at("device_model"), DocumentValue(device.deviceModel));
+  EXPECT_EQ(doc->at("screen_width"), DocumentValue(std::int64_t{720}));
+  EXPECT_EQ(doc->at("screen_height"), DocumentValue(std::int64_t{1280}));
+  EXPECT_EQ(doc->at("screen_dpi"), DocumentValue(std::int64_t{320}));
   EXPECT_EQ(DeviceInfoCollector::Truncate(std::string(30, 'a') + "ÉÉÉÉÉÉÉÉ", 36), std::string(30, 'a') + "ÉÉÉÉÉÉ");
   EXPECT_EQ(DeviceInfoCollector::Truncate("", 36), "");
 }
