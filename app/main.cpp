@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "platform/assets/scene_asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/system/data_folder.h"
 
 namespace {
 
@@ -38,8 +40,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Without the flag the data folder comes from $LINKBATTLE_DATA_DIR or the user's data folder.
+  if (!options->dataDir.empty()) platform::DataFolder::Set(options->dataDir);
   platform::Engine::Reset();
-  if (!platform::SceneManager::IsRegistered(kFirstScene)) platform::SceneManager::Register(kFirstScene, [] { return true; });
+  platform::RegisterSceneFiles();
   const std::string first = options->scene.empty() ? kFirstScene : options->scene;
   if (!platform::SceneManager::LoadSceneNow(first)) return 1;
 

@@ -1,5 +1,7 @@
 #include "core/save_data_object.h"
 
+#include "core/save_data_save_scheduler.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -85,7 +87,7 @@ void SaveDataObject::QueueSave(float delaySeconds) {
   if (queuedSaveHandler_) {
     queuedSaveHandler_(delay);
   } else {
-    Save();
+    SaveDataSaveScheduler::Instance()->Queue(delay);
   }
 }
 

@@ -93,13 +93,13 @@ class SaveDataObject : public Writable {
   static void Save();
   // Save() when a root exists.
   static void SaveImmediate();
-  // A write delaySeconds of game time after the last call, through the queued writer when one is
-  // installed; with none installed the write happens at once.
+  // One write delaySeconds of game time after the last call (SaveDataSaveScheduler), or through
+  // the handler installed for tests.
   static void QueueSave(float delaySeconds);
   // Makes every absent map present and empty; writes nothing.
   static void CheckIntegrity();
 
-  // The queued writer: called with the delay (>= 0) whenever a queued write is asked for.
+  // Replaces the queued writer (tests record queued writes with it); called with the delay (>= 0).
   using QueuedSaveHandler = std::function<void(float delaySeconds)>;
   static void SetQueuedSaveHandler(QueuedSaveHandler handler);
 

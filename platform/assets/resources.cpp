@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/assets/asset_kinds.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/log.h"
 
@@ -54,6 +55,13 @@ State& S() {
     for (const char* ext : {"txt", "csv", "json", "bytes", "xml", "md"}) {
       s->kinds[typeid(TextAsset)].extensions.emplace_back(ext);
       s->kinds[typeid(TextAsset)].loaders.emplace_back(&LoadText);
+    }
+    for (auto& k : BuiltInAssetKinds()) {
+      auto& info = s->kinds[k.kind];
+      for (auto& e : k.extensions) {
+        info.extensions.push_back(e);
+        info.loaders.emplace_back(k.loader);
+      }
     }
     return s;
   }();

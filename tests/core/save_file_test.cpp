@@ -224,15 +224,12 @@ TEST_F(SaveFile, ForeignRootIsRefused) {
   EXPECT_EQ(SaveDataObject::data, nullptr);
 }
 
-TEST_F(SaveFile, QueuedWriteGoesToTheInstalledWriterOrHappensAtOnce) {
-  SaveDataObject::QueueSave(0.25f);  // no root: nothing
-  EXPECT_FALSE(std::filesystem::exists(SavePath()));
-  SaveDataObject::data = std::make_unique<SaveDataObject>(SparseSave());
-  SaveDataObject::QueueSave(0.25f);
-  EXPECT_TRUE(std::filesystem::exists(SavePath()));
-
+TEST_F(SaveFile, QueuedWriteGoesToTheInstalledWriterWithTheDelayNeverNegative) {
   std::vector<float> asked;
   SaveDataObject::SetQueuedSaveHandler([&](float d) { asked.push_back(d); });
+  SaveDataObject::QueueSave(0.25f);  // no root: nothing
+  EXPECT_TRUE(asked.empty());
+  SaveDataObject::data = std::make_unique<SaveDataObject>(SparseSave());
   SaveDataObject::QueueSave(SaveDataObject::DefaultQueuedSaveDelaySeconds);
   SaveDataObject::QueueSave(-3.0f);
   EXPECT_EQ(asked, (std::vector<float>{0.25f, 0.0f}));

@@ -1,0 +1,67 @@
+// An animation clip: a length, a loop flag, named events at chosen times and optional curves
+// that move, rotate or scale a child of the animated object. Clips are resources by path
+// ("Animations/Hero/Attack01"), shared by every animator that plays them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/resource.h"
+
+namespace platform {
+
+// The one optional argument an event passes to its handler.
+struct ClipEventArg {
+  enum class Kind : std::uint8_t { None, Text, Int, Float };
+  Kind kind = Kind::None;      // which of the values below is set
+  std::string text;            // Kind::Text: fields are usually separated by "|"
+  std::int32_t intValue = 0;   // Kind::Int
+  float floatValue = 0;        // Kind::Float
+};
+
+// A named call at a point of the clip.
+struct ClipEvent {
+  float time = 0;              // seconds from the clip's start, 0 … length; 0 fires on entry
+  std::string handler;         // the handler name looked up on the animated object's components
+  ClipEventArg arg;            // at most one argument
+  // Set once the "no handler" / "argument of another kind" warning was logged for this event.
+  mutable bool reportedUnhandled = false;
+  mutable bool reportedMismatch = false;
+};
+
+enum class CurveProperty : std::uint8_t {
+  Position,  // local position
+  Rotation,  // local Euler angles in degrees
+  Scale,     // local scale
+};
+
+struct CurveKey {
+  float time = 0;   // seconds from the clip's start; keys are in ascending time
+  Vec3 value{};     // the property's value at that time
+};
+
+// One property of one child, interpolated linearly between keys and held before the first
+// and after the last.
+struct ClipCurve {
+  std::string path;            // child path below the animated object ("PosAnim"); never the object itself
+  CurveProperty property = CurveProperty::Position;
+  std::vector<CurveKey> keys;  // at least one
+  mutable bool reportedMissing = false;  // the "no such child" warning was logged
+
+  Vec3 Sample(float time) const;
+};
+
+class AnimationClip : public Resource {
+ public:
+  float length = 0;                // seconds; 0 only for a clip that does not loop
+  bool loop = false;               // a state playing it wraps at its end (unless the state says otherwise)
+  std::vector<ClipEvent> events;   // in time order (SortEvents keeps ties in authored order)
+  std::vector<ClipCurve> curves;
+
+  // Puts the events in time order; call after building a clip in code.
+  void SortEvents();
+};
+
+}  // namespace platform

@@ -1,0 +1,327 @@
+#include "platform/assets/json_fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace platform {
+
+const char* JsonTypeName(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a true/false value";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "a whole number";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+Json FloatToJson(float v) {
+  if (!std::isfinite(v)) return static_cast<double>(v);  // nlohmann writes null; the reader reports it
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  double d = v;
+  if (ec == std::errc()) std::from_chars(buf, end, d);
+  return d;
+}
+
+// ---------------------------------------------------------------- writer
+
+JsonFieldWriter::JsonFieldWriter(JsonWriteHooks hooks) : hooks_(std::move(hooks)) { stack_.push_back(&root_); }
+
+std::string JsonFieldWriter::FieldPath(std::string_view name) const {
+  std::string p;
+  for (auto& n : names_) p += n + ".";
+  p += name.empty() ? std::string("[]") : std::string(name);
+  return p;
+}
+
+void JsonFieldWriter::Put(std::string_view name, Json value) {
+  Json& top = *stack_.back();
+  if (top.is_array()) top.push_back(std::move(value));
+  else top[std::string(name)] = std::move(value);
+}
+
+void JsonFieldWriter::Field(std::string_view name, bool& v) { Put(name, v); }
+void JsonFieldWriter::Field(std::string_view name, std::int32_t& v) { Put(name, v); }
+void JsonFieldWriter::Field(std::string_view name, std::int64_t& v) { Put(name, v); }
+void JsonFieldWriter::Field(std::string_view name, float& v) { Put(name, FloatToJson(v)); }
+void JsonFieldWriter::Field(std::string_view name, double& v) { Put(name, v); }
+void JsonFieldWriter::Field(std::string_view name, std::string& v) { Put(name, v); }
+void JsonFieldWriter::Field(std::string_view name, Vec2& v) { Put(name, Json::array({FloatToJson(v.x), FloatToJson(v.y)})); }
+void JsonFieldWriter::Field(std::string_view name, Vec3& v) {
+  Put(name, Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)}));
+}
+void JsonFieldWriter::Field(std::string_view name, Quat& v) {
+  Put(name, Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z), FloatToJson(v.w)}));
+}
+void JsonFieldWriter::Field(std::string_view name, Color& v) {
+  Put(name, Json::array({FloatToJson(v.r), FloatToJson(v.g), FloatToJson(v.b), FloatToJson(v.a)}));
+}
+
+void JsonFieldWriter::Reference(std::string_view name, const RefSlot& slot) {
+  Trackable* target = slot.get ? slot.get() : nullptr;
+  if (!target) return Put(name, nullptr);
+  std::string error;
+  Json value = hooks_.reference ? hooks_.reference(target, slot.wantsObject, error) : Json();
+  if (!error.empty()) errors_.push_back("field '" + FieldPath(name) + "': " + error);
+  Put(name, std::move(value));
+}
+
+void JsonFieldWriter::ResourceReference(std::string_view name, const ResourceSlot& slot) {
+  auto r = slot.get ? slot.get() : nullptr;
+  if (!r) return Put(name, nullptr);
+  std::string error;
+  Json value = hooks_.resource ? hooks_.resource(r, error) : Json(r->path());
+  if (!error.empty()) errors_.push_back("field '" + FieldPath(name) + "': " + error);
+  Put(name, std::move(value));
+}
+
+bool JsonFieldWriter::BeginList(std::string_view name, std::size_t&) {
+  Put(name, Json::array());
+  Json& top = *stack_.back();
+  stack_.push_back(top.is_array() ? &top.back() : &top[std::string(name)]);
+  names_.push_back(name.empty() ? "[]" : std::string(name));
+  return true;
+}
+
+void JsonFieldWriter::EndList() {
+  stack_.pop_back();
+  names_.pop_back();
+}
+
+bool JsonFieldWriter::BeginRecord(std::string_view name) {
+  Put(name, Json::object());
+  Json& top = *stack_.back();
+  stack_.push_back(top.is_array() ? &top.back() : &top[std::string(name)]);
+  names_.push_back(name.empty() ? "[]" : std::string(name));
+  return true;
+}
+
+void JsonFieldWriter::EndRecord() {
+  stack_.pop_back();
+  names_.pop_back();
+}
+
+// ---------------------------------------------------------------- reader
+
+JsonFieldReader::JsonFieldReader(const Json& fields, JsonReadHooks hooks) : hooks_(std::move(hooks)) {
+  stack_.push_back(Frame{&fields, "", 0, {}});
+  if (!fields.is_object()) {
+    Fail("", std::string("the fields must be an object, not ") + JsonTypeName(fields));
+    stack_.back().value = nullptr;
+  }
+}
+
+void JsonFieldReader::Fail(const std::string& path, const std::string& what) {
+  errors_.push_back(path.empty() ? what : "field '" + path + "': " + what);
+}
+
+const Json* JsonFieldReader::Take(std::string_view name, std::string& path) {
+  Frame& f = stack_.back();
+  if (!f.value) return nullptr;
+  if (f.value->is_array()) {
+    if (f.next >= f.value->size()) return nullptr;
+    path = f.path + "[" + std::to_string(f.next) + "]";
+    return &(*f.value)[f.next++];
+  }
+  path = f.path.empty() ? std::string(name) : f.path + "." + std::string(name);
+  f.claimed.emplace_back(name);
+  auto it = f.value->find(name);
+  return it == f.value->end() ? nullptr : &*it;
+}
+
+void JsonFieldReader::CheckUnclaimed(const Frame& f) {
+  if (!f.value || !f.value->is_object()) return;
+  for (auto it = f.value->begin(); it != f.value->end(); ++it) {
+    if (std::find(f.claimed.begin(), f.claimed.end(), it.key()) != f.claimed.end()) continue;
+    Fail("", "unknown field '" + (f.path.empty() ? it.key() : f.path + "." + it.key()) + "'");
+  }
+}
+
+void JsonFieldReader::Finish() {
+  if (stack_.size() == 1) CheckUnclaimed(stack_.front());
+}
+
+namespace {
+std::string Expected(const char* what, const Json& got) { return std::string("expected ") + what + ", got " + JsonTypeName(got); }
+}  // namespace
+
+void JsonFieldReader::Field(std::string_view name, bool& v) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return;
+  if (!j->is_boolean()) return Fail(path, Expected("true or false", *j));
+  v = j->get<bool>();
+}
+
+void JsonFieldReader::Field(std::string_view name, std::int32_t& v) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return;
+  if (!j->is_number_integer()) return Fail(path, Expected("a whole number", *j));
+  if (j->is_number_unsigned()) {
+    auto u = j->get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return Fail(path, "number out of range");
+    v = static_cast<std::int32_t>(u);
+    return;
+  }
+  auto i = j->get<std::int64_t>();
+  if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+    return Fail(path, "number out of range");
+  v = static_cast<std::int32_t>(i);
+}
+
+void JsonFieldReader::Field(std::string_view name, std::int64_t& v) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return;
+  if (!j->is_number_integer()) return Fail(path, Expected("a whole number", *j));
+  if (j->is_number_unsigned() && j->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return Fail(path, "number out of range");
+  v = j->get<std::int64_t>();
+}
+
+void JsonFieldReader::Field(std::string_view name, float& v) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return;
+  if (!j->is_number()) return Fail(path, Expected("a number", *j));
+  v = static_cast<float>(j->get<double>());
+}
+
+void JsonFieldReader::Field(std::string_view name, double& v) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return;
+  if (!j->is_number()) return Fail(path, Expected("a number", *j));
+  v = j->get<double>();
+}
+
+void JsonFieldReader::Field(std::string_view name, std::string& v) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return;
+  if (!j->is_string()) return Fail(path, Expected("a string", *j));
+  v = j->get<std::string>();
+}
+
+bool JsonFieldReader::ReadFloats(std::string_view name, float* out, std::size_t minCount, std::size_t maxCount,
+                                 std::size_t& got, std::string& path) {
+  got = 0;
+  const Json* j = Take(name, path);
+  if (!j) return false;
+  auto bad = [&] {
+    std::string what = minCount == maxCount ? "a list of " + std::to_string(minCount) + " numbers"
+                                            : "a list of " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " numbers";
+    Fail(path, "expected " + what + ", got " + (j->is_array() ? "a list of " + std::to_string(j->size()) + " values" : JsonTypeName(*j)));
+    return false;
+  };
+  if (!j->is_array() || j->size() < minCount || j->size() > maxCount) return bad();
+  for (auto& e : *j)
+    if (!e.is_number()) return bad();
+  for (std::size_t i = 0; i < j->size(); ++i) out[i] = static_cast<float>((*j)[i].get<double>());
+  got = j->size();
+  return true;
+}
+
+void JsonFieldReader::Field(std::string_view name, Vec2& v) {
+  float f[2];
+  std::size_t n;
+  std::string path;
+  if (ReadFloats(name, f, 2, 2, n, path)) v = {f[0], f[1]};
+}
+
+void JsonFieldReader::Field(std::string_view name, Vec3& v) {
+  float f[3];
+  std::size_t n;
+  std::string path;
+  if (ReadFloats(name, f, 3, 3, n, path)) v = {f[0], f[1], f[2]};
+}
+
+void JsonFieldReader::Field(std::string_view name, Quat& v) {
+  float f[4];
+  std::size_t n;
+  std::string path;
+  if (!ReadFloats(name, f, 3, 4, n, path)) return;
+  v = n == 3 ? Quat::Euler(f[0], f[1], f[2]) : Quat{f[0], f[1], f[2], f[3]};
+}
+
+void JsonFieldReader::Field(std::string_view name, Color& v) {
+  Frame& f = stack_.back();
+  // A colour may also be "#RRGGBB" or "#RRGGBBAA".
+  if (f.value && f.value->is_object()) {
+    auto it = f.value->find(name);
+    if (it != f.value->end() && it->is_string()) {
+      std::string path = f.path.empty() ? std::string(name) : f.path + "." + std::string(name);
+      f.claimed.emplace_back(name);
+      Color c;
+      if (!Color::FromHex(it->get_ref<const std::string&>().c_str(), c))
+        return Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + it->get<std::string>() + "\"");
+      v = c;
+      return;
+    }
+  }
+  float c[4] = {1, 1, 1, 1};
+  std::size_t n;
+  std::string path;
+  if (ReadFloats(name, c, 3, 4, n, path)) v = {c[0], c[1], c[2], n == 4 ? c[3] : 1.0f};
+}
+
+void JsonFieldReader::Reference(std::string_view name, const RefSlot& slot) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return;
+  std::string error = hooks_.reference ? hooks_.reference(*j, slot) : "references are not allowed here";
+  if (!error.empty()) Fail(path, error);
+}
+
+void JsonFieldReader::ResourceReference(std::string_view name, const ResourceSlot& slot) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return;
+  std::string error = hooks_.resource ? hooks_.resource(*j, slot) : "resources are not allowed here";
+  if (!error.empty()) Fail(path, error);
+}
+
+bool JsonFieldReader::BeginList(std::string_view name, std::size_t& size) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return false;
+  if (!j->is_array()) {
+    Fail(path, Expected("a list", *j));
+    return false;
+  }
+  size = j->size();
+  stack_.push_back(Frame{j, path, 0, {}});
+  return true;
+}
+
+void JsonFieldReader::EndList() {
+  if (stack_.size() > 1) stack_.pop_back();
+}
+
+bool JsonFieldReader::BeginRecord(std::string_view name) {
+  std::string path;
+  const Json* j = Take(name, path);
+  if (!j) return false;
+  if (!j->is_object()) {
+    Fail(path, Expected("an object", *j));
+    return false;
+  }
+  stack_.push_back(Frame{j, path, 0, {}});
+  return true;
+}
+
+void JsonFieldReader::EndRecord() {
+  if (stack_.size() <= 1) return;
+  CheckUnclaimed(stack_.back());
+  stack_.pop_back();
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/ui/button.h"
+
+namespace platform {
+
+bool Button::IsClickable() const { return interactable_ && isActiveAndEnabled() && !IsBeingDestroyed(); }
+
+void Button::Click() {
+  if (!IsClickable()) return;
+  Handle<Component> self(this);
+  auto calls = persistentCalls;  // a call may rewire the button
+  for (auto& c : calls) {
+    UiMethods::Invoke(c);
+    if (!self) return;
+  }
+  clicks_.Raise();
+}
+
+void Button::VisitFields(FieldVisitor& v) {
+  v.Field("interactable", interactable_);
+  v.Field("onClick", persistentCalls);
+}
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+namespace {
+
+struct ScreenState {
+  Vec2 size{1080, 1920};
+  UiRect safe{0, 0, 1080, 1920};
+};
+
+ScreenState& Screen() {
+  static ScreenState s;
+  return s;
+}
+
+std::vector<Handle<Canvas>>& Registry() {
+  static std::vector<Handle<Canvas>> list;
+  return list;
+}
+
+void EnsureFrameSystem() {
+  static const bool once = [] {
+    Engine::Get().AddSystem(Phase::Gui, [] { Canvas::UpdateAll(); });
+    return true;
+  }();
+  (void)once;
+}
+
+// Walks a canvas tree in drawing order with the clip of the masks above each object.
+template <class Fn>
+void Walk(Object* o, bool hasClip, UiRect clip, Fn&& fn) {
+  if (!o->activeInHierarchy()) return;
+  bool childClip = hasClip;
+  UiRect childRect = clip;
+  if (auto* m = o->GetComponent<Mask>(); m && m->enabled()) {
+    if (auto* rt = o->GetComponent<RectTransform>()) {
+      UiRect r = rt->ScreenRect();
+      childRect = hasClip ? clip.Intersect(r) : r;
+      childClip = true;
+    }
+  }
+  for (auto* g : o->GetComponents<Graphic>()) {
+    if (!g->enabled()) continue;
+    fn(*g, hasClip, clip);
+  }
+  for (std::size_t i = 0; i < o->children().size(); ++i) Walk(o->children()[i].get(), childClip, childRect, fn);
+}
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  float ref = referenceWidth > 0 ? referenceWidth : 1080;
+  return Screen().size.x / ref;
+}
+
+bool Canvas::isRootCanvas() const {
+  for (Object* p = object()->parent(); p; p = p->parent())
+    if (p->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+void Canvas::Fit() {
+  if (!isRootCanvas()) return;
+  auto* rt = object()->GetComponent<RectTransform>();
+  if (!rt) return;
+  float s = scaleFactor();
+  if (!(s > 0)) s = 1;
+  Vec2 screen = Screen().size;
+  Transform& t = transform();
+  Vec3 scale{s, s, 1};
+  if (!(t.localScale() == scale)) t.SetLocalScale(scale);
+  if (!(t.localRotation() == Quat::Identity())) t.SetLocalRotation(Quat::Identity());
+  Vec2 size{screen.x / s, screen.y / s};
+  if (!(rt->anchorMin() == Vec2{}) || !(rt->anchorMax() == Vec2{})) rt->SetAnchors({}, {});
+  if (!(rt->pivot() == Vec2{0.5f, 0.5f})) rt->SetPivot({0.5f, 0.5f});
+  if (!(rt->sizeDelta() == size)) rt->SetSizeDelta(size);
+  Vec2 centre{screen.x * 0.5f, screen.y * 0.5f};
+  if (!(rt->anchoredPosition() == centre)) rt->SetAnchoredPosition(centre);
+}
+
+void Canvas::VisitFields(FieldVisitor& v) {
+  v.Field("mode", mode);
+  v.Field("camera", camera);
+  v.Field("planeDistance", planeDistance);
+  v.Field("sortingOrder", sortingOrder);
+  v.Field("referenceWidth", referenceWidth);
+}
+
+void Canvas::OnCreate() {
+  EnsureFrameSystem();
+  if (!object()->GetComponent<RectTransform>()) object()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  auto& reg = Registry();
+  reg.erase(std::remove_if(reg.begin(), reg.end(), [](const Handle<Canvas>& h) { return !h; }), reg.end());
+  if (std::find(reg.begin(), reg.end(), Handle<Canvas>(this)) == reg.end()) reg.emplace_back(this);
+  Fit();
+}
+
+void Canvas::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  auto& s = Screen();
+  Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+  if (size == s.size) return;
+  s.size = size;
+  s.safe = {0, 0, size.x, size.y};
+  for (auto* c : RootCanvases()) c->Fit();
+}
+
+Vec2 Canvas::screenSize() { return Screen().size; }
+UiRect Canvas::safeArea() { return Screen().safe; }
+void Canvas::SetSafeArea(UiRect area) { Screen().safe = area; }
+
+void Canvas::ResetScreen() { Screen() = ScreenState{}; }
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::vector<Canvas*> out;
+  for (auto& h : Registry()) {
+    Canvas* c = h.get();
+    if (c && c->isActiveAndEnabled() && !c->IsBeingDestroyed() && c->isRootCanvas()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void Canvas::UpdateAll() {
+  for (auto* c : RootCanvases()) {
+    c->Fit();
+    if (auto* rt = c->object()->GetComponent<RectTransform>()) Layout::RebuildNow(*rt);
+  }
+}
+
+std::vector<UiDraw> Canvas::CollectDraws() {
+  std::vector<UiDraw> out;
+  for (auto* c : RootCanvases()) {
+    Walk(c->object(), false, {}, [&](Graphic& g, bool hasClip, UiRect clip) {
+      auto* rt = g.rectTransform();
+      if (!rt) return;
+      if (auto* m = g.object()->GetComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) return;
+      UiDraw d;
+      d.graphic = &g;
+      g.FillDraw(d);
+      UiRect local = rt->rect();
+      UiRect uv{0, 0, 1, 1};
+      if (auto* img = dynamic_cast<class Image*>(&g)) img->DrawnArea(local, uv);
+      d.uv = uv;
+      Transform& t = g.transform();
+      Vec3 c3[4] = {t.TransformPoint({local.x, local.y, 0}), t.TransformPoint({local.xMax(), local.y, 0}),
+                    t.TransformPoint({local.xMax(), local.yMax(), 0}), t.TransformPoint({local.x, local.yMax(), 0})};
+      Vec2 mn = UiWorldToScreenPoint(c3[0]), mx = mn;
+      for (int i = 0; i < 4; ++i) {
+        d.corners[i] = UiWorldToScreenPoint(c3[i]);
+        mn = {std::min(mn.x, d.corners[i].x), std::min(mn.y, d.corners[i].y)};
+        mx = {std::max(mx.x, d.corners[i].x), std::max(mx.y, d.corners[i].y)};
+      }
+      d.rect = UiRect::FromMinMax(mn, mx);
+      float ez = t.rotation().EulerAngles().z;
+      d.rotationDegrees = ez > 180 ? ez - 360 : ez;
+      Vec3 ls = t.lossyScale();
+      d.fontSize *= std::fabs(ls.y);
+      d.hasClip = hasClip;
+      d.clip = clip;
+      if (auto* sh = g.object()->GetComponent<Shadow>(); sh && sh->enabled()) {
+        d.hasShadow = true;
+        d.shadowColor = sh->effectColor;
+        d.shadowOffset = {sh->effectDistance.x * ls.x, sh->effectDistance.y * ls.y};
+      }
+      out.push_back(std::move(d));
+    });
+  }
+  return out;
+}
+
+std::vector<UiHitCandidate> CollectHitCandidates() {
+  std::vector<UiHitCandidate> out;
+  for (auto* c : Canvas::RootCanvases())
+    Walk(c->object(), false, {}, [&](Graphic& g, bool hasClip, UiRect clip) {
+      if (g.raycastTarget()) out.push_back({&g, hasClip, clip});
+    });
+  return out;
+}
+
+Object* CreateUiObject(std::string name, Object* parent) {
+  Object* o = Object::Create(std::move(name), parent);
+  o->AddComponent<RectTransform>();
+  return o;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Pointer input for the UI, independent of the window backend: the backend (or a test) reports
+// pointer presses, moves, releases and wheel steps in screen pixels (origin bottom-left, y up).
+// A click is a press and a release on the same clickable (button, dropdown); a press that moves
+// more than the drag threshold inside a scroll view drags it instead. The same events feed the
+// immediate-mode GUI.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+class Graphic;
+class Object;
+
+class UiInput {
+ public:
+  // --- what the window backend calls (pointer 0 is the mouse or the first finger)
+  static void PointerDown(Vec2 screen, int pointerId = 0);
+  static void PointerMove(Vec2 screen, int pointerId = 0);
+  static void PointerUp(Vec2 screen, int pointerId = 0);
+  static void Wheel(Vec2 screen, float steps);
+
+  // --- queries
+  // The topmost active, enabled raycast-target graphic under a screen point (masks applied).
+  static Graphic* RaycastTop(Vec2 screen);
+  static bool IsOverUi(Vec2 screen) { return RaycastTop(screen) != nullptr; }
+  // Whether the pointer's last known position is over the UI.
+  static bool IsPointerOverUi(int pointerId = 0);
+  static bool IsPointerDown(int pointerId = 0);
+  static Vec2 PointerPosition(int pointerId = 0);
+
+  static constexpr float kDragThreshold = 10;  // pixels
+
+  // Forgets every pointer (a reset point for tests).
+  static void Reset();
+};
+
+// Finds a UI object by its full path from a scene root ("Canvas/Shop/ButtonBuy").
+Object* FindUiObject(std::string_view path);
+
+// Presses and releases the pointer at the centre of the object at `path`, as a finger would;
+// true when the click reached a clickable on that object (so a hidden or covered one fails).
+bool PressButton(std::string_view path);
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/system/data_folder.h"
+#include "platform/system/files.h"
+#include "platform/system/settings.h"
+#include "tests/support/headless_world.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SystemTest : public testsupport::HeadlessWorld {
+ protected:
+  void SetUp() override {
+    HeadlessWorld::SetUp();
+    DataFolder::Set(dataDir());
+    Settings::Reset();
+  }
+  void TearDown() override {
+    Settings::Reset();
+    DataFolder::Reset();
+    HeadlessWorld::TearDown();
+  }
+};
+
+TEST_F(SystemTest, DataFolderComesFromTheFlagThenTheEnvironment) {
+  EXPECT_EQ(DataFolder::Path(), dataDir());
+  const char* oldEnv = std::getenv("LINKBATTLE_DATA_DIR");
+  std::string saved = oldEnv ? oldEnv : "";
+  auto fromEnv = dataDir() / "env";
+  ::setenv("LINKBATTLE_DATA_DIR", fromEnv.c_str(), 1);
+  DataFolder::Reset();
+  EXPECT_EQ(DataFolder::Path(), fromEnv);
+  EXPECT_TRUE(fs::is_directory(fromEnv));
+  ::unsetenv("LINKBATTLE_DATA_DIR");
+  ::setenv("XDG_DATA_HOME", "/xdg", 1);
+  EXPECT_EQ(DataFolder::DefaultPath(), fs::path("/xdg/linkbattle"));
+  ::unsetenv("XDG_DATA_HOME");
+  if (!saved.empty()) ::setenv("LINKBATTLE_DATA_DIR", saved.c_str(), 1);
+}
+
+TEST_F(SystemTest, FilesReadWriteAppendAndTellAccessDeniedApart) {
+  auto f = DataFolder::Path() / "log.csv";
+  std::string bytes;
+  EXPECT_EQ(Files::Read(f, bytes), FileResult::NotFound);
+  EXPECT_EQ(Files::Write(f, "abcdef"), FileResult::Ok);
+  EXPECT_EQ(Files::Write(f, "XY", /*truncate=*/false), FileResult::Ok);
+  EXPECT_EQ(Files::Append(f, "\n1"), FileResult::Ok);
+  ASSERT_EQ(Files::Read(f, bytes), FileResult::Ok);
+  EXPECT_EQ(bytes, "XYcdef\n1");
+  EXPECT_EQ(Files::Write(f, "z"), FileResult::Ok);
+  Files::Read(f, bytes);
+  EXPECT_EQ(bytes, "z");
+  EXPECT_EQ(Files::Write(DataFolder::Path(), "x"), FileResult::Failed) << "a folder is not a file";
+
+  if (::geteuid() != 0) {
+    fs::permissions(f, fs::perms::none);
+    EXPECT_EQ(Files::Read(f, bytes), FileResult::AccessDenied);
+    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+  } else {
+    // Root passes file permissions; the kernel still refuses writes to another process's memory map.
+    EXPECT_EQ(Files::Write("/proc/1/environ", "x", false), FileResult::AccessDenied);
+  }
+}
+
+TEST_F(SystemTest, SettingsSurviveAReopenWithAnyText) {
+  EXPECT_EQ(Settings::Get("analytics_user_id"), "");
+  const std::pair<std::string, std::string> entries[] = {
+      {"analytics_user_id", "0123456789abcdef0123456789abcdef"},
+      {"언어\tlang", "日本語\nline two\\ \r\x01"},
+      {"", "empty key"},
+  };
+  for (auto& [k, v] : entries) Settings::Set(k, v);
+  ASSERT_EQ(Settings::Save(), FileResult::Ok);
+  Settings::Reset();
+  for (auto& [k, v] : entries) EXPECT_EQ(Settings::Get(k), v) << k;
+  EXPECT_FALSE(fs::exists(Settings::FilePath().string() + ".tmp"));
+}
+
+TEST_F(SystemTest, DamagedSettingsFileIsRecoveredOrResetWithALogLine) {
+  Settings::Set("a", "1");
+  Settings::Set("b", "2");
+  Settings::Set("c", "3");
+  ASSERT_EQ(Settings::Save(), FileResult::Ok);
+  std::string whole;
+  ASSERT_EQ(Files::Read(Settings::FilePath(), whole), FileResult::Ok);
+
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> kept;  // of a, b, c
+    const char* logged;
+  };
+  const Case cases[] = {
+      {whole.substr(0, whole.size() - 2), {"a", "b"}, "dropped 1 unreadable"},   // cut short in "c"
+      {whole.substr(0, whole.find("b\t")) + "b\\q\t2\n" + "c\t3\n", {"a", "c"}, "dropped 1 unreadable"},
+      {whole.substr(0, 10), {}, "reset"},
+      {"\x89PNG garbage\n\0\0", {}, "reset"},
+      {"", {}, "reset"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ASSERT_EQ(Files::Write(Settings::FilePath(), c.bytes), FileResult::Ok);
+    Settings::Reset();
+    log->Clear();
+    for (std::string key : {"a", "b", "c"}) {
+      bool kept = std::find(c.kept.begin(), c.kept.end(), key) != c.kept.end();
+      EXPECT_EQ(Settings::Has(key), kept) << key;
+    }
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, c.logged));
+  }
+  // The next save writes a whole file again.
+  Settings::Set("d", "4");
+  ASSERT_EQ(Settings::Save(), FileResult::Ok);
+  Settings::Reset();
+  EXPECT_EQ(Settings::Get("d"), "4");
+}
+
+}  // namespace
