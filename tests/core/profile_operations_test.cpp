@@ -88,16 +88,19 @@ TEST_F(Profile, EveryOperationMakesItsWriteAndRaisesItsEvent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SaveDataObject::ResetStatics();
-    SetUp();
+    SaveDataObject::InitNewSaveDataObject();  // a new player for each case
+    ResetCounts();
     c.op();
     EXPECT_EQ(Queued(), c.write == Write::Queued ? 1 : 0);
     EXPECT_EQ(Immediate(), c.write == Write::Immediate ? 1 : 0);
-    if (c.write == Write::Queued) EXPECT_EQ(lastDelay_, SaveDataObject::DefaultQueuedSaveDelaySeconds);
+    if (c.write == Write::Queued) {
+      EXPECT_EQ(lastDelay_, SaveDataObject::DefaultQueuedSaveDelaySeconds);
+    }
     EXPECT_EQ(events_.Total(), c.event == Ev::None ? 0 : 1);
-    if (c.event != Ev::None) EXPECT_EQ(Fired(events_, c.event), 1);
+    if (c.event != Ev::None) {
+      EXPECT_EQ(Fired(events_, c.event), 1);
+    }
     EXPECT_TRUE(c.changed());
-    TearDown();
   }
 }
 
