@@ -1,7 +1,6 @@
 #include "core/net_time_checker.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "core/save_data_object.h"
 #include "core/sntp_packet.h"

@@ -189,7 +189,7 @@ bool SaveDataObject::TryClaimAllUnlockedQuestRewardTiers() {
     claimed = true;
   }
   if (!claimed) return false;
-  // The grants above may have added records; fetch today's again rather than trust q.
+  // Currency handlers ran in between: find today's record again rather than keep a pointer across them.
   data->dailyQuest.Find(day)->rewardedCount = mask;
   SaveImmediate();
   DailyQuestRewardChanged.Raise();
