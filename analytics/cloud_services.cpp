@@ -19,6 +19,8 @@ struct Set {
 struct State {
   std::mutex mutex;
   bool open = false;
+  bool isDefault = false;              ///< opened by first use, in the data folder of that time
+  std::filesystem::path defaultFolder;
   Set set;
 };
 
@@ -43,38 +45,46 @@ CloudServices::Options DefaultOptions() {
   return o;
 }
 
-const Set& Current(State& s) {
+// The set in use; the default one follows the data folder when it changes. `old` takes a
+// replaced set so that it shuts down outside the lock.
+Set Current(State& s, Set& old) {
+  if (s.open && s.isDefault && platform::DataFolder::Path() != s.defaultFolder) {
+    old = std::move(s.set);
+    s.open = false;
+  }
   if (!s.open) {
-    s.set = OpenSet(DefaultOptions());
+    CloudServices::Options o = DefaultOptions();
+    s.defaultFolder = o.dataFolder;
+    s.set = OpenSet(o);
     s.open = true;
+    s.isDefault = true;
   }
   return s.set;
+}
+
+Set CurrentSet() {
+  Set old;
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return Current(s, old);
 }
 
 }  // namespace
 
 std::shared_ptr<platform::DocumentDatabase> CloudServices::DefaultDatabase() {
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  return Current(s).database;
+  return CurrentSet().database;
 }
 
 std::shared_ptr<platform::AnalyticsService> CloudServices::Analytics() {
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  return Current(s).analytics;
+  return CurrentSet().analytics;
 }
 
 std::shared_ptr<platform::AvailabilityCheck> CloudServices::Availability() {
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  return Current(s).availability;
+  return CurrentSet().availability;
 }
 
 std::shared_ptr<platform::AnonymousAuth> CloudServices::Auth() {
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  return Current(s).auth;
+  return CurrentSet().auth;
 }
 
 void CloudServices::Use(Options options) {
@@ -86,6 +96,7 @@ void CloudServices::Use(Options options) {
     old = std::move(s.set);
     s.set = std::move(fresh);
     s.open = true;
+    s.isDefault = false;
   }
   // The old services finish their queued work as they go, outside the lock.
 }
@@ -97,6 +108,7 @@ void CloudServices::Reset() {
   old = std::move(s.set);
   s.set = {};
   s.open = false;
+  s.isDefault = false;
 }
 
 }  // namespace Velmora::Analytics

@@ -1,7 +1,7 @@
 // The cloud service stand-ins of this process: the document database, the analytics service,
-// the availability check and the anonymous sign-in. Opened on first use in the data folder, with
-// results handed back to the main thread; tests install their own set (own folder, executor and
-// scripts) and Reset goes back to the default.
+// the availability check and the anonymous sign-in. The default set opens on first use in the
+// data folder (again when the data folder changes), with results handed back to the main thread;
+// tests install their own set (own folder, executor and scripts) and Reset goes back to it.
 #pragma once
 
 #include <filesystem>

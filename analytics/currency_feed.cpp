@@ -4,33 +4,22 @@
 
 namespace Velmora::Analytics {
 
-namespace {
-
-// TODO(profile): the save state's GoldChanged, GemChanged and Key01Changed replace these.
-platform::Event<std::int32_t> g_goldChanged;
-platform::Event<std::int32_t> g_gemChanged;
-platform::Event<std::int32_t> g_key01Changed;
-
-}  // namespace
-
 platform::Event<std::int32_t>& CurrencyFeed::Changed(CurrencyType type) {
   switch (type) {
-    case CurrencyType::Gem: return g_gemChanged;
-    case CurrencyType::Key01: return g_key01Changed;
+    case CurrencyType::Gem: return SaveDataObject::GemChanged;
+    case CurrencyType::Key01: return SaveDataObject::Key01Changed;
     case CurrencyType::Gold: break;
   }
-  return g_goldChanged;
+  return SaveDataObject::GoldChanged;
 }
 
 std::int32_t CurrencyFeed::Balance(CurrencyType type) {
-  const auto& data = SaveDataObject::data;
-  if (!data) return 0;
   switch (type) {
-    case CurrencyType::Gem: return data->gem;
-    case CurrencyType::Key01: return data->key01;
+    case CurrencyType::Gem: return SaveDataObject::GetGemAmount();
+    case CurrencyType::Key01: return SaveDataObject::GetKey01();
     case CurrencyType::Gold: break;
   }
-  return data->gold;
+  return SaveDataObject::GetGoldAmount();
 }
 
 const char* CurrencyTypeName(CurrencyType type) {

@@ -6,6 +6,8 @@
 
 #include "analytics/cloudnest_analytics_service.h"
 #include "analytics/null_analytics_service.h"
+#include "platform/services/cloud_store_file.h"
+#include "platform/system/data_folder.h"
 #include "tests/analytics/analytics_fixture.h"
 
 using namespace Velmora::Analytics;
@@ -164,6 +166,21 @@ TEST_F(CloudnestBackend, WithoutTheDatabaseSendsNeitherDocumentsNorEvents) {
   // The database file is there for the other stand-ins; the document is not.
   UseServices();
   EXPECT_FALSE(Document("users", "u1"));
+}
+
+TEST_F(CloudnestBackend, TheDefaultServicesFollowTheDataFolder) {
+  CloudServices::Reset();
+  const auto a = dataDir() / "a";
+  const auto b = dataDir() / "b";
+  platform::DataFolder::Set(a);
+  CloudServices::Analytics()->LogEvent("in_a");
+  CloudServices::Analytics()->Flush();
+  platform::DataFolder::Set(b);
+  CloudServices::Analytics()->LogEvent("in_b");
+  const auto events = Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "in_b");
+  EXPECT_TRUE(std::filesystem::exists(a / platform::kCloudStoreFileName));
 }
 
 }  // namespace

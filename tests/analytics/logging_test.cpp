@@ -56,11 +56,13 @@ class AnalyticsLogging : public analyticstest::AnalyticsWorld {
     SaveDataObject::data->gold = gold;
     SaveDataObject::data->gem = gem;
     SaveDataObject::data->key01 = key;
+    SaveDataObject::SetQueuedSaveHandler([](float) {});  // no save file here
     auto* m = CreateManager(/*trackSessions=*/false);
     Step();  // start: the baselines are read
     UseRecorder("uid");  // forget the start-up's own calls
     return m;
   }
+  // Raises the save state's event as a balance change would.
   static void Raise(CurrencyType type, std::int32_t value) { CurrencyFeed::Changed(type).Raise(value); }
   std::vector<RecordingService::Call> Named(const std::string& op) const {
     std::vector<RecordingService::Call> out;
@@ -115,8 +117,8 @@ TEST_F(AnalyticsLogging, ThePoolKeepsAtMostThirtyTwoMaps) {
 
 TEST_F(AnalyticsLogging, AFallingBalanceIsSpentAndARisingOneEarned) {
   StartTracker(100, 5, 0);
-  Raise(CurrencyType::Gold, 70);
-  Raise(CurrencyType::Key01, 10);
+  SaveDataObject::AddGold(-30);
+  SaveDataObject::AddKey01(10);
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].a, "currency_spent");
   EXPECT_EQ(calls[0].map, (AnalyticsMap{{"currency_type", "Gold"}, {"delta", std::int64_t{30}}, {"source", "unknown"}}));
@@ -133,10 +135,10 @@ TEST_F(AnalyticsLogging, AHintHoldsForHalfASecondOfUnscaledTime) {
   platform::Time::SetTimeScale(0);  // a paused battle does not stop the window
   AnalyticsManager::HintNextCurrencySource(AnalyticsSources::Shop);
   Step(18);  // 0.3 s
-  Raise(CurrencyType::Gem, 3);
-  Raise(CurrencyType::Gold, 200);
+  SaveDataObject::AddGem(-2);
+  SaveDataObject::AddGold(100);
   Step(18);  // 0.6 s after the hint
-  Raise(CurrencyType::Gold, 300);
+  SaveDataObject::AddGold(100);
   const auto events = Named("LogEvent");
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(*events[0].map.Find("source"), AnalyticsValue("shop"));
@@ -149,6 +151,7 @@ TEST_F(AnalyticsLogging, AHintHoldsForHalfASecondOfUnscaledTime) {
 TEST_F(AnalyticsLogging, TheFirstEventBeforeTheStartOnlySetsTheBaseline) {
   SaveDataObject::data = std::make_unique<SaveDataObject>();
   SaveDataObject::data->gold = 100;
+  SaveDataObject::SetQueuedSaveHandler([](float) {});
   auto* m = CreateManager(/*trackSessions=*/false);  // enabled, not started yet
   UseRecorder("uid");
   Raise(CurrencyType::Gold, 150);
