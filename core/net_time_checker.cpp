@@ -1,6 +1,8 @@
 #include "core/net_time_checker.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <string_view>
 
 #include "core/save_data_object.h"
 #include "core/sntp_packet.h"
@@ -68,6 +70,21 @@ void NetTimeChecker::SetServerOverride(std::vector<std::string> hostsOrHostPort)
   serverOverride_ = std::move(hostsOrHostPort);
 }
 
+std::vector<std::string> NetTimeChecker::ActiveServers(const std::vector<std::string>& builtIn) {
+  if (!serverOverride_.empty()) return serverOverride_;
+  const char* env = std::getenv("LINKBATTLE_NTP_SERVERS");
+  if (!env || !*env) return builtIn;
+  std::vector<std::string> out;
+  std::string_view rest(env);
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    std::string_view item = rest.substr(0, comma);
+    if (!item.empty()) out.emplace_back(item);
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+  }
+  return out.empty() ? builtIn : out;
+}
+
 void NetTimeChecker::SetReceiveTimeout(std::chrono::milliseconds timeout) { receiveTimeout_ = timeout; }
 
 void NetTimeChecker::ResetStatics() {
@@ -101,7 +118,7 @@ NetTimeResult NetTimeChecker::GetNetworkTime(const std::string& server, std::chr
 void NetTimeChecker::OnStart() { StartRoutine(QueryRoutine()); }
 
 platform::Routine NetTimeChecker::QueryRoutine() {
-  const std::vector<std::string> servers = serverOverride_.empty() ? timeServers : serverOverride_;
+  const std::vector<std::string> servers = ActiveServers(timeServers);
   const auto count = static_cast<int>(servers.size());
   const std::chrono::milliseconds timeout = receiveTimeout_;
   const int start = platform::Random::Range(0, count);

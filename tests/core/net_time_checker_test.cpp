@@ -124,6 +124,22 @@ TEST(NetTimeChecker, ADayOffsetMovesTheTimeByWholeDays) {
 
 // ---- The component.
 
+TEST(NetTimeChecker, ServerListComesFromTheOverrideThenTheEnvironmentThenTheComponent) {
+  const std::vector<std::string> builtIn{"a.example", "b.example"};
+  const char* saved = std::getenv("LINKBATTLE_NTP_SERVERS");
+  const std::string keep = saved ? saved : "";
+  NetTimeChecker::ResetStatics();
+  unsetenv("LINKBATTLE_NTP_SERVERS");
+  EXPECT_EQ(NetTimeChecker::ActiveServers(builtIn), builtIn);
+  setenv("LINKBATTLE_NTP_SERVERS", "127.0.0.1:1123,,localhost", 1);
+  EXPECT_EQ(NetTimeChecker::ActiveServers(builtIn), (std::vector<std::string>{"127.0.0.1:1123", "localhost"}));
+  NetTimeChecker::SetServerOverride({"10.0.0.1"});
+  EXPECT_EQ(NetTimeChecker::ActiveServers(builtIn), (std::vector<std::string>{"10.0.0.1"}));
+  NetTimeChecker::ResetStatics();
+  if (saved) setenv("LINKBATTLE_NTP_SERVERS", keep.c_str(), 1);
+  else unsetenv("LINKBATTLE_NTP_SERVERS");
+}
+
 class NetTime : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
