@@ -5,6 +5,7 @@
 
 #include "app/app_options.h"
 #include "app/desktop_loop.h"
+#include "core/net_time_checker.h"
 #include "platform/assets/scene_asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
 
   // Without the flag the data folder comes from $LINKBATTLE_DATA_DIR or the user's data folder.
   if (!options->dataDir.empty()) platform::DataFolder::Set(options->dataDir);
+  NetTimeChecker::SetServerOverride(options->ntpServers);
   const std::string first = options->scene.empty() ? kFirstScene : options->scene;
   auto loadFirstScene = [&] {
     platform::RegisterSceneFiles();
