@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     return platform::SceneManager::LoadSceneNow(first);
   };
   if (!options->headless) return RunDesktop(*options, loadFirstScene);
+  if (!options->screenshot.empty()) platform::Log::Warning("--screenshot needs the window; headless none is written");
   platform::Engine::Reset();
   platform::RenderSystem::Install();  // records what would be drawn
   if (!loadFirstScene()) return 1;
