@@ -185,9 +185,9 @@ TEST_F(WarmupTest, WarmsEveryEffectAFewPerFrameOncePerSession) {
   for (Case c : {Case{2, {2, 4, 5}}, Case{0, {1, 2, 3, 4, 5}}}) {
     SCOPED_TRACE(c.perFrame);
     ParticlePoolEffectWarmup::ResetStatics();
-    SceneManager::Register("Warm", [&] {
+    SceneManager::Register("Warm", [perFrame = c.perFrame] {
       Object::Create("Pool")->AddComponent<Pool>();
-      Object::Create("Warmup")->AddComponent<ParticlePoolEffectWarmup>()->prefabsPerFrame = c.perFrame;
+      Object::Create("Warmup")->AddComponent<ParticlePoolEffectWarmup>()->prefabsPerFrame = perFrame;
       return true;
     });
     ASSERT_TRUE(SceneManager::LoadSceneNow("Warm"));
