@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/desktop_loop.h"
+#include "core/net_time_checker.h"
 #include "platform/assets/scene_asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/render_system.h"
 #include "platform/system/data_folder.h"
 
 namespace {
@@ -42,11 +45,16 @@ int main(int argc, char** argv) {
 
   // Without the flag the data folder comes from $LINKBATTLE_DATA_DIR or the user's data folder.
   if (!options->dataDir.empty()) platform::DataFolder::Set(options->dataDir);
-  platform::Engine::Reset();
-  platform::RegisterSceneFiles();
+  NetTimeChecker::SetServerOverride(options->ntpServers);
   const std::string first = options->scene.empty() ? kFirstScene : options->scene;
-  if (!platform::SceneManager::LoadSceneNow(first)) return 1;
-
-  if (!options->headless) platform::Log::Warning("No window backend in this build; running headless");
+  auto loadFirstScene = [&] {
+    platform::RegisterSceneFiles();
+    return platform::SceneManager::LoadSceneNow(first);
+  };
+  if (!options->headless) return RunDesktop(*options, loadFirstScene);
+  if (!options->screenshot.empty()) platform::Log::Warning("--screenshot needs the window; headless none is written");
+  platform::Engine::Reset();
+  platform::RenderSystem::Install();  // records what would be drawn
+  if (!loadFirstScene()) return 1;
   return RunHeadless(*options);
 }

@@ -4,6 +4,7 @@
 #include "core/skill_data.h"
 
 void SaveDataObject::InitNewSaveDataObject() {
+  WireTables();
   data = std::make_unique<SaveDataObject>();
   data->stageNow = 1;
   data->availableNum = {11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008, 11014};

@@ -16,6 +16,7 @@ std::unique_ptr<SaveDataObject> SaveDataObject::data;
 std::string SaveDataObject::dataPath;
 std::string SaveDataObject::saveFileName;
 SaveDataObject::QueuedSaveHandler SaveDataObject::queuedSaveHandler_;
+std::int64_t SaveDataObject::saveCount_ = 0;
 
 namespace {
 
@@ -51,6 +52,7 @@ void SaveDataObject::SetDataPathFileName(const std::string& path, const std::str
 }
 
 bool SaveDataObject::LoadData() {
+  WireTables();
   data = BinaryStream::Load<SaveDataObject>(dataPath, saveFileName);
   if (!data) {
     MoveDamagedSaveAside(BinaryStream::GetFilePath(dataPath, saveFileName, ""));
@@ -71,6 +73,7 @@ void SaveDataObject::Save() {
     platform::Log::Info("Unkown Error : there is no save root to write");
     return;
   }
+  ++saveCount_;
   BinaryStream::Save(*data, dataPath, saveFileName);
 }
 
@@ -95,6 +98,11 @@ void SaveDataObject::ResetStatics() {
   dataPath.clear();
   saveFileName.clear();
   queuedSaveHandler_ = nullptr;
+  saveCount_ = 0;
+  for (auto* e : {&GoldChanged, &GemChanged, &Key01Changed}) e->Clear();
+  for (auto* e : {&CharNewChanged, &SkillNewChanged, &DailyQuestCountChanged, &DailyQuestPointsChanged,
+                  &DailyQuestRewardChanged})
+    e->Clear();
 }
 
 DateTime SaveDataObject::LocalCalendarDayFromUtc(DateTime utcInstant) {

@@ -16,6 +16,7 @@
 #include "core/prop_color.h"
 #include "core/save_records.h"
 #include "core/sort_type.h"
+#include "platform/core/event.h"
 #include "platform/system/date_time.h"
 
 using platform::DateTime;
@@ -114,7 +115,117 @@ class SaveDataObject : public Writable {
   static DailyReward NewDailyReward() { return DailyReward{}; }
   static DailyQuest NewDailyQuest(DateTime d, const std::vector<std::int32_t>& questNums);
 
-  // Back to the state before start-up (no root, no path, no queued writer). For tests.
+  // How many times Save() has written the root since the last reset (tests count the immediate
+  // writes of an operation with it).
+  static std::int64_t SaveCount() { return saveCount_; }
+
+  // ---- Change events. Handlers run inside the operation, in the order they were added.
+  static platform::Event<std::int32_t> GoldChanged;   // the new gold balance
+  static platform::Event<std::int32_t> GemChanged;    // the new gem balance
+  static platform::Event<std::int32_t> Key01Changed;  // the new key balance
+  static platform::Event<> CharNewChanged;            // a hero's new badge may have changed
+  static platform::Event<> SkillNewChanged;           // a skill's new badge may have changed
+  static platform::Event<> DailyQuestCountChanged;    // today's quest progress rose
+  static platform::Event<> DailyQuestPointsChanged;   // today's quest points were claimed
+  static platform::Event<> DailyQuestRewardChanged;   // today's reward tiers were claimed
+
+  // ---- Profile operations. Each names its write: "queued" (one write 0.25 s of game time after
+  // the last queued change), "immediate" (the file now) or none. Without a root, getters read 0
+  // (false) and changes do nothing. A number a map lacks reads as 0 (false); an increment of it
+  // starts from 0 and makes the entry.
+
+  // Balances. A change adds to the running total too, may go below zero, raises its event with
+  // the new balance and then queues a write.
+  static void AddGold(std::int32_t amt);
+  static void AddGem(std::int32_t amt);
+  static void AddKey01(std::int32_t amt);
+  static std::int32_t GetGoldAmount();
+  static std::int32_t GetGemAmount();
+  static std::int32_t GetKey01();
+
+  // Stage and selected hero (immediate).
+  static std::int32_t GetStageNow();
+  static void SetStageNext();
+  static std::int32_t GetSelectedChar();
+  static void ChangeSelectedCharacter(std::int32_t charNum);
+
+  // Heroes: level (0 = not owned) and cards (queued); AddCharCollected flags the hero new when
+  // cards were gained and raises CharNewChanged whatever the count.
+  static std::int32_t GetCharUpgrade(std::int32_t charNum);
+  static void SetCharUpgrade(std::int32_t charNum, std::int32_t count);  // level += count
+  static std::int32_t GetCharCollected(std::int32_t charNum);
+  static void SetCharCollected(std::int32_t num, std::int32_t cnt);  // cards = cnt
+  static void AddCharCollected(std::int32_t num, std::int32_t cnt);  // cards += cnt
+  static bool IsCharNew(std::int32_t num);
+  static void ClearAllCharNew();  // queued, raises CharNewChanged
+  static bool HasAnyCharNew();
+
+  // Skills, as the heroes; the equipped skill per colour slot is written at once.
+  static std::int32_t GetSkillUpgrade(std::int32_t num);
+  static void SetSkillUpgrade(std::int32_t num, std::int32_t lv);  // level += lv
+  static std::int32_t GetSkillCollected(std::int32_t num);
+  static void SetSkillCollected(std::int32_t num, std::int32_t cnt);
+  static void AddSkillCollected(std::int32_t num, std::int32_t cnt);
+  static bool IsSkillNew(std::int32_t num);
+  static void ClearAllSkillNew();
+  static bool HasAnySkillNew();
+  static std::int32_t GetSelectedSkill(std::int32_t prop);  // prop: a PropColor value
+  // The colour-slot map itself, for reading; empty without a root.
+  static const OrderedMap<PropColor, std::int32_t>& GetSelectedSkills();
+  // Equips the skill in the slot of its own colour (immediate).
+  static void ChangeSelectedSkill(std::int32_t num);
+
+  // Character list order (immediate) and tutorial flags (no write: the next write carries it).
+  static SortType GetSortType();
+  static void SaveSortType(SortType sortType);
+  static bool IsFinishedTutorial(std::int32_t stage);
+  static void SetFinishTutorial(std::int32_t stage);
+
+  // Rewarded-ad load times. A negative or non-finite sample is ignored; a taken one is queued.
+  static void RecordRewardedAdLoadDurationSeconds(float seconds);
+  static std::int32_t GetRewardedAdLoadSampleCount();
+  static float GetRewardedAdLoadAverageSeconds();
+  static float GetRewardedAdLoadMinSeconds();
+  static float GetRewardedAdLoadMaxSeconds();
+
+  // ---- Today's records. Today is the local date of latestTime. A fetch makes a missing record
+  // (or repairs a damaged quest record) and then writes at once; otherwise it writes nothing.
+  // The pointers are to the stored records (nullptr without a root); they stay valid until a
+  // new day's record is added, so callers use them at once and do not keep them.
+  static DailyShopProduct* GetDailyShopProduct();
+  static DailyReward* GetDailyReward();  // claimedCount clamped into 0 to 5 on every fetch
+  static DailyQuest* GetDailyQuest();
+
+  // Quest progress (queued, DailyQuestCountChanged when it moves), capped at the quest's target.
+  static void AddDailyQuestCount(std::int32_t questNumber, std::int32_t delta);
+  static std::int32_t GetDailyQuestCount(std::int32_t questNumber);
+  static bool IsDailyQuestComplete(std::int32_t questNumber);
+  // Quest points: claimable once a day when the quest is complete (immediate on success).
+  static bool IsDailyQuestPointClaimed(std::int32_t questNumber);
+  static bool CanClaimDailyQuestPoints(std::int32_t questNumber);
+  static bool TryClaimDailyQuestPoints(std::int32_t questNumber);
+  static std::int32_t GetDailyQuestPointsTotal();
+  static std::int32_t GetDailyQuestPointsDisplay();  // at most DailyQuestPointsDisplayMax
+
+  // Reward tiers 0 to 4: the quest reward rows by grade; tier i pays once today's points reach
+  // its PointSum. Claiming grants every reached, unclaimed tier at once (immediate on success).
+  static bool IsQuestRewardTierClaimed(std::int32_t tierIndex);
+  static bool IsQuestRewardTierClaimableNow(std::int32_t tierIndex);
+  static bool TryClaimAllUnlockedQuestRewardTiers();
+  // Grants a reward text "kind|amount" (kind gold, gem or key01, any case; amount above 0);
+  // anything else grants nothing.
+  static void ApplyQuestRewardSpec(const std::string& spec);
+  static void EnsureQuestRewardDataLoaded();
+
+  // The five daily reward steps, strictly in order (immediate on success).
+  static bool TryClaimDailyRewardStep(std::int32_t stepIndex);
+
+  // ---- The game day. Moves latestTime forward to a network time on a later local day, makes
+  // that day's records and writes at once; an answer on the same or an earlier day is ignored.
+  static void SaveTime(DateTime sTimeUtc);
+
+  // Back to the state before start-up (no root, no path, no queued writer, no event handlers,
+  // no writes counted). For tests.
   static void ResetStatics();
 
  private:
@@ -122,5 +233,14 @@ class SaveDataObject : public Writable {
                        const std::vector<std::int32_t>& questNums);
   static void InitSkilllData(const std::vector<std::int32_t>& skillNums);
   static void InitCharData(const std::vector<std::int32_t>& characterNums);
+  // The day key of latestTime; the root must exist.
+  static DateTime Today();
+  // Fresh records for day d from the loaded tables.
+  static DailyShopProduct FreshDailyShopProduct(DateTime d);
+  static DailyQuest FreshDailyQuest(DateTime d);
+  // Points tables and the save to each other (the hero table reads saved levels).
+  static void WireTables();
+
   static QueuedSaveHandler queuedSaveHandler_;
+  static std::int64_t saveCount_;
 };

@@ -1,26 +1,21 @@
 #include "platform/assets/data_asset.h"
 
-#include <map>
-#include <mutex>
 #include <set>
 
 #include "platform/assets/asset_file.h"
 #include "platform/assets/asset_kinds.h"
 #include "platform/assets/json_fields.h"
 #include "platform/assets/resources.h"
+#include "platform/core/factory_registry.h"
 #include "platform/core/log.h"
 
 namespace platform {
 
 namespace {
 
-std::map<std::string, DataAssetTypes::Factory, std::less<>>& Registry() {
-  static auto* r = new std::map<std::string, DataAssetTypes::Factory, std::less<>>();
+FactoryRegistry<DataAssetTypes::Factory>& Registry() {
+  static auto* r = new FactoryRegistry<DataAssetTypes::Factory>();  // outlives every static user
   return *r;
-}
-std::mutex& Mutex() {
-  static std::mutex m;
-  return m;
 }
 
 // Paths being read on this thread: a data asset that names itself through its fields would
@@ -78,10 +73,7 @@ std::shared_ptr<Resource> LoadDataAssetFile(const std::filesystem::path& file, c
 }
 
 bool DataAssetTypes::Register(std::string name, std::type_index type, Factory factory) {
-  {
-    std::lock_guard lock(Mutex());
-    Registry()[std::move(name)] = std::move(factory);
-  }
+  Registry().Register(std::move(name), std::move(factory));
   // Loading as the own type goes through the base kind, so both share one object per path.
   // (Load<T> drops one of another type.)
   Resources::RegisterKind(type, {"json"}, [](const std::filesystem::path&, const std::string& path) {
@@ -91,20 +83,11 @@ bool DataAssetTypes::Register(std::string name, std::type_index type, Factory fa
 }
 
 std::shared_ptr<DataAsset> DataAssetTypes::Create(std::string_view name) {
-  Factory f;
-  {
-    std::lock_guard lock(Mutex());
-    auto it = Registry().find(name);
-    if (it == Registry().end()) return nullptr;
-    f = it->second;
-  }
-  return f();
+  Factory f = Registry().Find(name);
+  return f ? f() : nullptr;
 }
 
-bool DataAssetTypes::IsRegistered(std::string_view name) {
-  std::lock_guard lock(Mutex());
-  return Registry().find(name) != Registry().end();
-}
+bool DataAssetTypes::IsRegistered(std::string_view name) { return Registry().Contains(name); }
 
 }  // namespace platform
 

@@ -35,8 +35,10 @@ CREATE TABLE IF NOT EXISTS analytics_user_properties (
 )sql";
 
 std::string UtcText(std::chrono::system_clock::time_point at) {
+  // The seconds field prints whole seconds only: the fraction goes after it by hand.
   const auto micros = std::chrono::floor<std::chrono::microseconds>(at);
-  return fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", micros);
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(micros);
+  return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:06}Z", seconds, (micros - seconds).count());
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ constexpr const char* kInsertDocument =
 constexpr const char* kSetField =
     "INSERT INTO cloud_document_fields (collection, document_id, field, kind, value) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT (collection, document_id, field) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kSetFieldIfMissing =
+    "INSERT INTO cloud_document_fields (collection, document_id, field, kind, value) VALUES (?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT (collection, document_id, field) DO NOTHING";
 // A number field grows by the delta; anything else is replaced by it, as a fresh counter.
 constexpr const char* kIncrementField =
     "INSERT INTO cloud_document_fields (collection, document_id, field, kind, value) "
@@ -45,7 +48,8 @@ constexpr const char* kIncrementField =
 // Writes per transaction: bounds how long completions wait behind a long queue.
 constexpr std::size_t kMaxBatch = 512;
 
-void BindFieldValue(SqliteStatement& s, const FieldWrite& value) {
+template <class Value>
+void BindFieldValue(SqliteStatement& s, const Value& value) {
   std::visit(
       [&](const auto& v) {
         using V = std::decay_t<decltype(v)>;
@@ -111,16 +115,18 @@ struct DocumentDatabase::Statements {
   explicit Statements(SqliteConnection& db)
       : insertDocument(db, kInsertDocument),
         setField(db, kSetField),
+        setFieldIfMissing(db, kSetFieldIfMissing),
         incrementField(db, kIncrementField),
         savepoint(db, "SAVEPOINT write"),
         release(db, "RELEASE write"),
         rollback(db, "ROLLBACK TO write") {}
   bool ok() const {
-    return insertDocument.ok() && setField.ok() && incrementField.ok() && savepoint.ok() && release.ok() &&
+    return insertDocument.ok() && setField.ok() && setFieldIfMissing.ok() && incrementField.ok() && savepoint.ok() && release.ok() &&
            rollback.ok();
   }
   SqliteStatement insertDocument;
   SqliteStatement setField;
+  SqliteStatement setFieldIfMissing;
   SqliteStatement incrementField;
   SqliteStatement savepoint;
   SqliteStatement release;
@@ -159,12 +165,16 @@ void DocumentDatabase::WriteBatch(std::vector<Write>& batch) {
       bool ok = insertDocument.Run();
       for (auto it = w.fields.begin(); ok && it != w.fields.end(); ++it) {
         const auto& [field, value] = *it;
-        SqliteStatement& s = std::holds_alternative<FieldIncrement>(value) ? incrementField : setField;
+        const auto* inc = std::get_if<FieldIncrement>(&value);
+        const auto* ifMissing = std::get_if<FieldSetIfMissing>(&value);
+        SqliteStatement& s = inc ? incrementField : ifMissing ? statements_->setFieldIfMissing : setField;
         s.BindText(1, w.collection);
         s.BindText(2, w.documentId);
         s.BindText(3, field);
-        if (const auto* inc = std::get_if<FieldIncrement>(&value))
+        if (inc)
           s.BindInt64(4, inc->delta);
+        else if (ifMissing)
+          BindFieldValue(s, ifMissing->value);
         else
           BindFieldValue(s, value);
         ok = s.Run();

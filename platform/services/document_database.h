@@ -1,7 +1,7 @@
 // The cloud document database stand-in: documents addressed by collection path and document id,
 // kept in the cloud store file of the app data folder. Writes are merge-all (the given fields are
 // created or replaced, the others kept, the document created when missing) and may carry
-// server-side integer increments. Writes run on the database's worker thread, and their
+// server-side integer increments or first-only values. Writes run on the database's worker thread, and their
 // completions run there too, with faults as values. Safe to call from any thread.
 #pragma once
 

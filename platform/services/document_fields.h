@@ -18,8 +18,15 @@ struct FieldIncrement {
   bool operator==(const FieldIncrement&) const = default;
 };
 
+// Sets the field only while the document does not hold it yet (a first-seen stamp), atomically
+// with every other write.
+struct FieldSetIfMissing {
+  DocumentValue value;  ///< the value a missing field takes; a present field keeps its own
+  bool operator==(const FieldSetIfMissing&) const = default;
+};
+
 // What a merge write puts into one field.
-using FieldWrite = std::variant<std::string, std::int64_t, double, bool, FieldIncrement>;
+using FieldWrite = std::variant<std::string, std::int64_t, double, bool, FieldIncrement, FieldSetIfMissing>;
 
 // Fields of one merge write, by field name.
 using FieldWrites = std::map<std::string, FieldWrite>;

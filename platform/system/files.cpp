@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/system/file_io.h"
 
 namespace platform {
 
@@ -86,26 +89,12 @@ FileResult Files::Append(const std::filesystem::path& file, std::string_view byt
 }
 
 FileResult Files::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  auto tmp = file;
-  tmp += ".tmp";
-  FileResult r = WriteWith(tmp, bytes, O_WRONLY | O_CREAT | O_TRUNC, true);
-  if (r != FileResult::Ok) {
-    ::unlink(tmp.c_str());
-    return r;
-  }
-  if (::rename(tmp.c_str(), file.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    return FromErrno(e);
-  }
-  // The rename itself must reach the disk too.
-  auto dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return FileResult::Ok;
+  const FileWriteResult r = ReplaceFileAtomically(
+      file.string(), std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (r.ok) return FileResult::Ok;
+  if (r.accessDenied) return FileResult::AccessDenied;
+  return Exists(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path()) ? FileResult::Failed
+                                                                                                : FileResult::NotFound;
 }
 
 bool Files::Exists(const std::filesystem::path& file) {

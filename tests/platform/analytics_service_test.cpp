@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,12 @@ TEST_F(AnalyticsServiceTest, EventsAreReadableWithPlainSql) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), "integer");
   EXPECT_EQ(sqlite3_column_type(s, 3), SQLITE_INTEGER);
   EXPECT_EQ(sqlite3_column_int64(s, 3), 7);
+  sqlite3_finalize(s);
+  // The stamp keeps its fraction of a second.
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT logged_at_utc FROM analytics_events", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  const std::string stamp = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z)"))) << stamp;
   sqlite3_finalize(s);
   sqlite3_close(db);
 }

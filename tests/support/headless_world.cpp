@@ -5,6 +5,9 @@
 
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/physics2d/physics2d.h"
 
 namespace testsupport {
 
@@ -19,6 +22,9 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 
 void HeadlessWorld::SetUp() {
   platform::Engine::Reset();
+  platform::Physics2D::Reset();
+  platform::Input::Reset();
+  platform::Screen::Reset();
   platform::Random::InitState(12345);
   platform::Log::AddSink(log);
   dataDir_ = MakeTempDir("lb_data");
@@ -26,6 +32,9 @@ void HeadlessWorld::SetUp() {
 
 void HeadlessWorld::TearDown() {
   platform::Engine::Reset();
+  platform::Physics2D::Reset();
+  platform::Input::Reset();
+  platform::Screen::Reset();
   platform::Log::RemoveSink(log);
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);

@@ -1,0 +1,115 @@
+// What the analytics facade costs the main thread per call, end to end into the cloud store:
+// 10,000 events with three pooled parameters and 10,000 counter increments through the static
+// API, after the real start-up (availability check, sign-in, cloud backend). The stand-ins write
+// on their own threads; "drain_ms" is how long they took to finish after the last call.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "analytics/analytics_manager.h"
+#include "analytics/cloud_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/system/data_folder.h"
+#include "platform/system/settings.h"
+
+namespace {
+
+using namespace Velmora::Analytics;
+
+constexpr int kCalls = 10000;
+
+struct ScratchFolder {
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lb_bench_XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+// A started facade on a cloud backend in a scratch folder; put back at the end.
+class StartedFacade {
+ public:
+  StartedFacade() {
+    platform::Log::SetStderrMinimum(platform::LogLevel::Warning);
+    platform::DataFolder::Set(folder_.path);
+    platform::Settings::Reset();
+    platform::Engine::Reset();
+    AnalyticsManager::ResetStatics();
+    CloudServices::Options o;
+    o.dataFolder = folder_.path;
+    o.handBack = [](std::function<void()> fn) { platform::Engine::Get().Post(std::move(fn)); };
+    CloudServices::Use(std::move(o));
+    auto* object = platform::Object::Create("Analytics");
+    auto* manager = object->AddComponent<AnalyticsManager>();
+    manager->trackSessions = false;
+    platform::Handle<AnalyticsManager> h(manager);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (h && !h->backendReady && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      platform::Engine::Get().StepFrames(1);
+    }
+    ready_ = h && h->backendReady && AnalyticsManager::Service().IsReady();
+  }
+  ~StartedFacade() {
+    platform::Engine::Reset();
+    CloudServices::Reset();
+    AnalyticsManager::ResetStatics();
+    platform::Settings::Reset();
+    platform::DataFolder::Reset();
+  }
+  bool ready() const { return ready_; }
+  void Drain(benchmark::State& state) {
+    const auto start = std::chrono::steady_clock::now();
+    CloudServices::Analytics()->Flush();
+    CloudServices::DefaultDatabase()->Flush();
+    state.counters["drain_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  ScratchFolder folder_;
+  bool ready_ = false;
+};
+
+void BM_FacadeLogThreeParameters(benchmark::State& state) {
+  StartedFacade facade;
+  if (!facade.ready()) {
+    state.SkipWithError("the facade did not start");
+    return;
+  }
+  std::int64_t i = 0;
+  for (auto _ : state)
+    AnalyticsManager::Log("currency_earned", "currency_type", "Gold", "delta", ++i, "source", "stage_reward");
+  facade.Drain(state);
+}
+BENCHMARK(BM_FacadeLogThreeParameters)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_FacadeIncrementUserStat(benchmark::State& state) {
+  StartedFacade facade;
+  if (!facade.ready()) {
+    state.SkipWithError("the facade did not start");
+    return;
+  }
+  for (auto _ : state) AnalyticsManager::IncrementUserStat("total_Gold_earned", 30);
+  facade.Drain(state);
+  // Every increment must have reached the document.
+  const auto doc = CloudServices::DefaultDatabase()->Read("users", AnalyticsManager::UserId());
+  const auto field = doc ? doc->find("total_Gold_earned") : decltype(doc->find(""))();
+  const auto* total = doc && field != doc->end() ? std::get_if<std::int64_t>(&field->second) : nullptr;
+  if (!total || *total != 30 * static_cast<std::int64_t>(state.iterations()))
+    state.SkipWithError("increments were lost");
+}
+BENCHMARK(BM_FacadeIncrementUserStat)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

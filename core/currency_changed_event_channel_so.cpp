@@ -1,0 +1,3 @@
+#include "core/currency_changed_event_channel_so.h"
+
+PLATFORM_REGISTER_DATA_ASSET(CurrencyChangedEventChannelSO)

@@ -1,0 +1,35 @@
+// The desktop's sound device through SDL_mixer. Without a device (a machine with no sound, a
+// dummy driver) it stays silent and reports no error: the game plays on without sound.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_output.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class SdlMixerSink : public AudioSink {
+ public:
+  // Opens the device; a sink that cannot open one is silent (`open()` false).
+  SdlMixerSink();
+  ~SdlMixerSink() override;
+  SdlMixerSink(const SdlMixerSink&) = delete;
+  SdlMixerSink& operator=(const SdlMixerSink&) = delete;
+
+  bool open() const { return open_; }
+  bool Preload(const std::string& file) override;
+  bool PlayOnce(const std::string& file, float volume) override;
+
+ private:
+  Mix_Chunk* Chunk(const std::string& file);
+
+  bool audioStarted_ = false;
+  bool open_ = false;
+  std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: the file could not be read
+};
+
+}  // namespace platform

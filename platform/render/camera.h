@@ -1,0 +1,67 @@
+// A camera: where the world is seen from, how it is projected, and which part of the screen it
+// fills. It holds no drawing code: the renderer reads its matrices, layers, depth and background.
+// The camera looks along its object's forward axis (+z) with its up axis (+y) up; its object's
+// scale is ignored.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/component_types.h"
+#include "platform/core/fields.h"
+#include "platform/core/mat4.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+// A part of the screen in fractions of its size, from the bottom-left.
+struct ViewportRect {
+  float x = 0, y = 0;               // the lower-left corner
+  float width = 1, height = 1;
+  void VisitFields(FieldVisitor& v);
+};
+
+class Camera : public Component {
+  PLATFORM_COMPONENT(Camera)
+
+ public:
+  void VisitFields(FieldVisitor& v) override;
+
+  // --- designer fields
+  bool orthographic = false;       // true: parallel view sized by orthographicSize
+  float orthographicSize = 5;      // half the view's height in world units (orthographic)
+  float fieldOfView = 60;          // the vertical view angle in degrees (perspective)
+  float nearClipPlane = 0.3f;      // nearest distance drawn, in world units in front of the camera
+  float farClipPlane = 1000;       // farthest distance drawn
+  float depth = 0;                 // cameras draw in increasing depth; higher draws on top
+  std::int32_t cullingMask = -1;   // bit n set: layer n is shown (-1: every layer)
+  Color backgroundColor = Color::Black();
+  ViewportRect rect;               // the part of the screen drawn into, clamped to the screen
+
+  bool ShowsLayer(std::int32_t layer) const;
+
+  // --- the camera's part of the screen, in pixels
+  float pixelX() const;
+  float pixelY() const;
+  std::int32_t pixelWidth() const;
+  std::int32_t pixelHeight() const;
+  // Width / height of that part (1 when it has no height).
+  float aspect() const;
+
+  // --- conversions; screen points are pixels from the screen's bottom-left, y up
+  // z of the result: the distance in front of the camera along its view (negative: behind).
+  // A point in the camera's own plane (perspective) maps to the viewport's centre.
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  // z of `screen`: the distance in front of the camera at which the world point lies.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+
+  // --- for the renderer: camera space looks down -z; clip space z runs -1 (near) to 1 (far)
+  Mat4 viewMatrix() const;
+  Mat4 projectionMatrix() const;
+
+  // The cameras of active objects that are enabled, by depth (ties in hierarchy order).
+  static std::vector<Camera*> EnabledCameras();
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// What one frame puts on the screen, back to front, in window pixels (origin top-left, y down).
+// The render system fills it; a backend draws it (SDL) or keeps it for tests (headless).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+enum class DrawKind {
+  Clear,        // fill `center`/`size` (a camera's viewport) with opaque `color`
+  Rect,         // filled rectangle: `center`, `size`
+  RoundedRect,  // filled rectangle with `cornerRadius`
+  Circle,       // filled disc: `center`, diameter `size.x`
+  Polyline,     // `points` with `widths` per point, colours from `color` to `endColor`
+  Text,         // `text` at `fontPixels`, centred on `center`, `outlineColor` when its alpha > 0
+  Image,        // a picture file `imagePath` stretched to `center`/`size`, tinted by `color`;
+                // without a file: a shape in `color` with `label` on it (a generated picture)
+};
+
+// A coloured part of a text (rich text), or a line break.
+struct TextSpan {
+  std::string text;             // UTF-8
+  Color color = Color::White();
+  bool lineBreak = false;
+};
+
+// The shape of a generated picture (a sprite without an image file).
+enum class PictureShape { Rect, RoundedRect, Circle, Diamond };
+
+// Which part of the frame an item belongs to, in drawing order.
+enum class DrawPass { World, Canvas, Gui };
+
+struct DrawItem {
+  DrawKind kind = DrawKind::Rect;
+  DrawPass pass = DrawPass::World;
+  std::string source;           // name of the object that asked for it (tests, debugging)
+  std::int32_t layer = 0;       // the object's layer
+  std::int32_t view = -1;       // index of the camera view in this frame (World pass), else -1
+  std::int32_t sortingOrder = 0;
+  float depth = 0;              // distance from the camera; larger is drawn first
+  Vec2 center;                  // pixels
+  Vec2 size;                    // pixels
+  float cornerRadius = 0;       // pixels (RoundedRect, generated pictures)
+  Color color = Color::White();
+  Color endColor = Color::White();   // Polyline: colour at the last point
+  Color outlineColor = Color::Clear();
+  std::vector<Vec2> points;     // Polyline, pixels
+  std::vector<float> widths;    // Polyline, pixels, one per point
+  std::string text;             // Text (when `spans` is empty), or a generated picture's label
+  std::vector<TextSpan> spans;  // Text: coloured parts, drawn in place of `text`
+  float fontPixels = 0;         // Text: font size in pixels
+  bool bold = false;            // Text
+  bool wrap = false;            // Text: break lines at the width of `size` (when it has one)
+  float lineSpacing = 1;        // Text: line height multiplier
+  Vec2 align{0.5f, 0.5f};       // Text: place inside the `center`/`size` box (0 left/top, 1 right/bottom)
+  std::string imagePath;        // Image: a real file, "" for a generated picture
+  Vec2 uvMin{0, 0}, uvMax{1, 1};  // Image: the part of the file drawn (0..1, origin top-left)
+  PictureShape shape = PictureShape::Rect;  // Image without a file
+  Color labelColor = Color::White();        // Image without a file: colour of `text`, tint applied
+  bool hasClip = false;         // draw only inside `clipMin`..`clipMax` (pixels)
+  Vec2 clipMin, clipMax;
+};
+
+struct DrawList {
+  Vec2 screenSize;              // pixels
+  std::vector<DrawItem> items;  // back to front
+
+  void Clear() { items.clear(); }
+  // Items whose source is `name`, in drawing order (tests).
+  std::vector<const DrawItem*> From(const std::string& name) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#include "platform/render/particle_system.h"
+
+#include <cmath>
+
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+
+namespace platform {
+
+PLATFORM_REGISTER_COMPONENT(ParticleSystem)
+
+void ParticleSystem::VisitFields(FieldVisitor& v) {
+  Renderer::VisitFields(v);
+  v.Field("duration", duration);
+  v.Field("loop", loop);
+  v.Field("playOnEnable", playOnEnable);
+  v.Field("lifetime", lifetime);
+  v.Field("speed", speed);
+  v.Field("particleSize", particleSize);
+  v.Field("burst", burst);
+  v.Field("rate", rate);
+  v.Field("gravity", gravity);
+  v.Field("startColor", startColor);
+  v.Field("endColor", endColor);
+}
+
+void ParticleSystem::OnEnable() {
+  if (playOnEnable) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  playing_ = false;
+  particles_.clear();
+}
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  playTime_ = 0;
+  emitDebt_ = 0;
+  Emit(burst);
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+float ParticleSystem::NextUnit() {
+  seed_ = seed_ * 1664525u + 1013904223u;
+  return static_cast<float>(seed_ >> 8) / 16777216.0f;
+}
+
+void ParticleSystem::Emit(std::int32_t count) {
+  Vec3 origin = transform().position();
+  for (std::int32_t i = 0; i < count; ++i) {
+    // A uniform direction on the sphere.
+    float z = NextUnit() * 2 - 1;
+    float a = NextUnit() * 6.2831853f;
+    float r = std::sqrt(std::max(0.0f, 1 - z * z));
+    particles_.push_back({origin, Vec3{r * std::cos(a), r * std::sin(a), z} * speed, 0});
+  }
+}
+
+void ParticleSystem::OnUpdate() {
+  float dt = Time::deltaTime();
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.velocity.y -= gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
+  if (!playing_) return;
+  playTime_ += dt;
+  if (rate > 0) {
+    emitDebt_ += rate * dt;
+    auto n = static_cast<std::int32_t>(std::floor(emitDebt_));
+    emitDebt_ -= static_cast<float>(n);
+    Emit(n);
+  }
+  if (playTime_ >= duration) {
+    if (loop) Play();
+    else playing_ = false;
+  }
+}
+
+void ParticleSystem::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
+  Color tint = MaterialTint();
+  for (auto& p : particles_) {
+    Vec3 s = view.worldToScreen(p.position);
+    if (s.z <= 0) continue;
+    float px = PixelsAt(view, p.position, particleSize);
+    if (px < 0.5f) continue;
+    DrawItem item = NewItem(DrawKind::Circle);
+    item.center = s.xy();
+    item.size = {px, px};
+    item.depth = s.z;
+    item.color = Tint(Color::Lerp(startColor, endColor, lifetime > 0 ? Clamp01(p.age / lifetime) : 1), tint);
+    out.push_back(std::move(item));
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// One camera's view as the world pass needs it: which layers it shows, when it draws, and how a
+// world point lands on the window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+struct RenderView {
+  std::string name;                 // the camera's object name
+  float depth = 0;                  // views draw in increasing depth; ties keep camera order
+  std::uint32_t cullingMask = ~0u;  // bit n set: layer n is shown
+  bool clears = true;               // fills its viewport with `background` before drawing
+  Color background = Color::Black();
+  Vec2 viewportMin, viewportMax;    // the part of the window drawn into (pixels, top-left origin)
+  Vec3 right{1, 0, 0};              // the camera's world axes, for sizes on screen
+  Vec3 up{0, 1, 0};
+  // A world point in window pixels (origin top-left, y down); z is the distance in front of the
+  // camera (not positive: behind it).
+  std::function<Vec3(Vec3)> worldToScreen;
+
+  bool Shows(std::int32_t layer) const {
+    return layer >= 0 && layer < 32 && (cullingMask >> static_cast<std::uint32_t>(layer)) & 1u;
+  }
+};
+
+}  // namespace platform

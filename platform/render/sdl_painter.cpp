@@ -1,0 +1,371 @@
+#include "platform/render/sdl_painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Text and pictures not drawn for this many frames leave the cache.
+constexpr std::int64_t kCacheFrames = 120;
+
+SDL_Color ToSdl(Color c) {
+  auto ch = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
+  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+SDL_Vertex Vertex(Vec2 p, Color c) {
+  SDL_Vertex v{};
+  v.position = {p.x, p.y};
+  v.color = ToSdl(c);
+  return v;
+}
+
+// A convex outline filled as a fan around `center`.
+void FillFan(SDL_Renderer* r, Vec2 center, const std::vector<Vec2>& outline, Color c) {
+  if (outline.size() < 3) return;
+  std::vector<SDL_Vertex> v;
+  v.reserve(outline.size() * 3);
+  for (size_t i = 0; i < outline.size(); ++i) {
+    v.push_back(Vertex(center, c));
+    v.push_back(Vertex(outline[i], c));
+    v.push_back(Vertex(outline[(i + 1) % outline.size()], c));
+  }
+  SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+int ArcSegments(float radius) { return std::clamp(static_cast<int>(radius * 0.75f), 12, 96); }
+
+}  // namespace
+
+const std::string& SdlPainter::FontPath() {
+  static const std::string path = [] {
+    for (const char* candidate : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                  "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+                                  "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc"}) {
+      std::error_code ec;
+      if (std::filesystem::exists(candidate, ec)) return std::string(candidate);
+    }
+    return std::string();
+  }();
+  return path;
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (!TTF_WasInit()) {
+    if (TTF_Init() == 0) ttfStarted_ = true;
+    else Log::Error("[Render] the font library did not start: {}", TTF_GetError());
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter() {
+  for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+  for (auto& [key, t] : images_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (ttfStarted_) TTF_Quit();
+}
+
+void SdlPainter::Draw(const DrawList& list) {
+  ++frame_;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const DrawItem& item : list.items) {
+    if (item.hasClip) {
+      SDL_Rect clip{static_cast<int>(std::floor(item.clipMin.x)), static_cast<int>(std::floor(item.clipMin.y)),
+                    static_cast<int>(std::ceil(item.clipMax.x - item.clipMin.x)),
+                    static_cast<int>(std::ceil(item.clipMax.y - item.clipMin.y))};
+      SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    switch (item.kind) {
+      case DrawKind::Clear: FillRect(item.center, item.size, {item.color.r, item.color.g, item.color.b, 1}); break;
+      case DrawKind::Rect: FillRect(item.center, item.size, item.color); break;
+      case DrawKind::RoundedRect: FillRoundedRect(item.center, item.size, item.cornerRadius, item.color); break;
+      case DrawKind::Circle: FillCircle(item.center, item.size.x * 0.5f, item.color); break;
+      case DrawKind::Polyline: DrawPolyline(item); break;
+      case DrawKind::Text: DrawText(item); break;
+      case DrawKind::Image: DrawImage(item); break;
+    }
+    if (item.hasClip) SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  if (frame_ % kCacheFrames == 0) EvictUnused();
+}
+
+void SdlPainter::FillRect(Vec2 center, Vec2 size, Color c) {
+  SDL_Color s = ToSdl(c);
+  SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+  SDL_FRect r{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlPainter::FillRoundedRect(Vec2 center, Vec2 size, float radius, Color c) {
+  radius = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
+  if (radius < 1) {
+    FillRect(center, size, c);
+    return;
+  }
+  Vec2 half = size * 0.5f - Vec2{radius, radius};
+  const Vec2 corners[4] = {{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
+  int seg = std::max(3, ArcSegments(radius) / 4);
+  std::vector<Vec2> outline;
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= seg; ++i) {
+      float a = (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(seg)) * kPi * 0.5f;
+      outline.push_back(center + corners[k] + Vec2{std::cos(a), std::sin(a)} * radius);
+    }
+  FillFan(renderer_, center, outline, c);
+}
+
+void SdlPainter::FillCircle(Vec2 center, float radius, Color c) {
+  if (radius <= 0) return;
+  int seg = ArcSegments(radius);
+  std::vector<Vec2> outline;
+  for (int i = 0; i < seg; ++i) {
+    float a = static_cast<float>(i) * 2 * kPi / static_cast<float>(seg);
+    outline.push_back(center + Vec2{std::cos(a), std::sin(a)} * radius);
+  }
+  FillFan(renderer_, center, outline, c);
+}
+
+void SdlPainter::DrawPolyline(const DrawItem& item) {
+  const auto& p = item.points;
+  const size_t n = p.size();
+  if (n < 2 || item.widths.size() != n) return;
+  auto colorAt = [&](size_t i) { return Color::Lerp(item.color, item.endColor, static_cast<float>(i) / static_cast<float>(n - 1)); };
+  std::vector<SDL_Vertex> v;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    Vec2 d = p[i + 1] - p[i];
+    float len = d.Length();
+    if (len < 1e-3f) continue;
+    Vec2 normal{-d.y / len, d.x / len};
+    Vec2 a0 = p[i] + normal * (item.widths[i] * 0.5f), a1 = p[i] - normal * (item.widths[i] * 0.5f);
+    Vec2 b0 = p[i + 1] + normal * (item.widths[i + 1] * 0.5f), b1 = p[i + 1] - normal * (item.widths[i + 1] * 0.5f);
+    Color ca = colorAt(i), cb = colorAt(i + 1);
+    for (auto [q, c] : {std::pair{a0, ca}, {a1, ca}, {b0, cb}, {a1, ca}, {b1, cb}, {b0, cb}}) v.push_back(Vertex(q, c));
+  }
+  if (!v.empty()) SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  // Round joints, so bends show no gaps.
+  for (size_t i = 1; i + 1 < n; ++i) FillCircle(p[i], item.widths[i] * 0.5f, colorAt(i));
+}
+
+TTF_Font* SdlPainter::Font(int pixels, int outline, bool bold) {
+  auto key = std::tuple{pixels, outline, bold};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (!FontPath().empty() && TTF_WasInit()) {
+    font = TTF_OpenFontIndex(FontPath().c_str(), pixels, 0);
+    if (!font) {
+      Log::Error("[Render] cannot open the font {}: {}", FontPath(), TTF_GetError());
+    } else {
+      if (outline > 0) TTF_SetFontOutline(font, outline);
+      if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    }
+  } else if (!warnedNoFont_) {
+    warnedNoFont_ = true;
+    Log::Error("[Render] no font with CJK glyphs is installed (fonts-noto-cjk); text is not drawn");
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+SdlPainter::CachedTexture* SdlPainter::TextTexture(const std::string& text, int pixels, int outline, bool bold) {
+  TextKey key{text, pixels, outline, bold};
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TTF_Font* font = Font(pixels, outline, bold);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    CachedTexture t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    t.w = surface->w;
+    t.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    it = texts_.emplace(key, t).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+namespace {
+
+// Splits text where a line may break: before and after spaces, and around every CJK character
+// (those scripts break between characters).
+std::vector<std::string> BreakPieces(const std::string& text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    len = std::min(len, text.size() - i);
+    std::string ch = text.substr(i, len);
+    bool wide = len >= 3;  // U+0800 and above: CJK, kana, Hangul
+    if (ch == " " || wide) {
+      if (!word.empty()) out.push_back(std::move(word));
+      word.clear();
+      out.push_back(ch);
+    } else {
+      word += ch;
+    }
+    i += len;
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
+}  // namespace
+
+void SdlPainter::DrawText(const DrawItem& item) {
+  int px = std::clamp(static_cast<int>(std::lround(item.fontPixels)), 4, 512);
+  TTF_Font* font = Font(px, 0, item.bold);
+  if (!font) return;
+  std::vector<TextSpan> spans = item.spans;
+  if (spans.empty()) spans.push_back({item.text, item.color, false});
+
+  struct Segment {
+    std::string text;
+    Color color;
+    int width = 0;
+  };
+  std::vector<std::vector<Segment>> lines(1);
+  std::vector<int> widths(1, 0);
+  const bool wrap = item.wrap && item.size.x > 0;
+  auto measure = [&](const std::string& s) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, s.c_str(), &w, &h);
+    return w;
+  };
+  for (const TextSpan& span : spans) {
+    if (span.lineBreak) {
+      lines.emplace_back();
+      widths.push_back(0);
+      continue;
+    }
+    for (std::string& piece : BreakPieces(span.text)) {
+      int w = measure(piece);
+      if (wrap && widths.back() > 0 && static_cast<float>(widths.back() + w) > item.size.x) {
+        lines.emplace_back();
+        widths.push_back(0);
+        if (piece == " ") continue;
+      }
+      auto& line = lines.back();
+      if (!line.empty() && line.back().color == span.color) {
+        line.back().text += piece;
+        line.back().width = measure(line.back().text);
+      } else {
+        line.push_back({std::move(piece), span.color, w});
+      }
+      widths.back() = 0;
+      for (auto& seg : line) widths.back() += seg.width;
+    }
+  }
+
+  const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * item.lineSpacing;
+  const float total = lineHeight * static_cast<float>(lines.size());
+  const Vec2 boxMin = item.center - item.size * 0.5f;
+  const int outline = item.outlineColor.a > 0 ? std::max(1, px / 12) : 0;
+  auto blit = [&](CachedTexture* t, Color c, float x, float y) {
+    if (!t) return;
+    SDL_Color s = ToSdl(c);
+    SDL_SetTextureColorMod(t->texture, s.r, s.g, s.b);
+    SDL_SetTextureAlphaMod(t->texture, s.a);
+    SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  };
+  float y = boxMin.y + (item.size.y - total) * item.align.y;
+  for (size_t l = 0; l < lines.size(); ++l, y += lineHeight) {
+    float x = boxMin.x + (item.size.x - static_cast<float>(widths[l])) * item.align.x;
+    for (const Segment& seg : lines[l]) {
+      if (outline > 0)
+        blit(TextTexture(seg.text, px, outline, item.bold), item.outlineColor, x - static_cast<float>(outline),
+             y - static_cast<float>(outline));
+      blit(TextTexture(seg.text, px, 0, item.bold), seg.color, x, y);
+      x += static_cast<float>(seg.width);
+    }
+  }
+}
+
+SDL_Texture* SdlPainter::ImageTexture(const std::string& path, int& w, int& h) {
+  auto it = images_.find(path);
+  if (it == images_.end()) {
+    CachedTexture t;
+    t.texture = IMG_LoadTexture(renderer_, path.c_str());
+    if (!t.texture) Log::Warning("[Render] cannot read the picture {}: {}", path, IMG_GetError());
+    else SDL_QueryTexture(t.texture, nullptr, nullptr, &t.w, &t.h);
+    it = images_.emplace(path, t).first;  // a failed file is not read again every frame
+  }
+  it->second.lastUsed = frame_;
+  w = it->second.w;
+  h = it->second.h;
+  return it->second.texture;
+}
+
+void SdlPainter::DrawImage(const DrawItem& item) {
+  if (!item.imagePath.empty()) {
+    int w = 0, h = 0;
+    if (SDL_Texture* tex = ImageTexture(item.imagePath, w, h)) {
+      SDL_Color s = ToSdl(item.color);
+      SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
+      SDL_SetTextureAlphaMod(tex, s.a);
+      SDL_Rect src{static_cast<int>(item.uvMin.x * static_cast<float>(w)), static_cast<int>(item.uvMin.y * static_cast<float>(h)),
+                   std::max(1, static_cast<int>((item.uvMax.x - item.uvMin.x) * static_cast<float>(w))),
+                   std::max(1, static_cast<int>((item.uvMax.y - item.uvMin.y) * static_cast<float>(h)))};
+      SDL_FRect dst{item.center.x - item.size.x * 0.5f, item.center.y - item.size.y * 0.5f, item.size.x, item.size.y};
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      return;
+    }
+  }
+  // A generated picture: the shape in its colour with its label on top.
+  switch (item.shape) {
+    case PictureShape::Rect: FillRect(item.center, item.size, item.color); break;
+    case PictureShape::RoundedRect:
+      FillRoundedRect(item.center, item.size,
+                      item.cornerRadius > 0 ? item.cornerRadius : 0.2f * std::min(item.size.x, item.size.y), item.color);
+      break;
+    case PictureShape::Circle: FillCircle(item.center, 0.5f * std::min(item.size.x, item.size.y), item.color); break;
+    case PictureShape::Diamond: {
+      Vec2 h = item.size * 0.5f;
+      FillFan(renderer_, item.center,
+              {item.center + Vec2{h.x, 0}, item.center + Vec2{0, h.y}, item.center + Vec2{-h.x, 0}, item.center + Vec2{0, -h.y}},
+              item.color);
+      break;
+    }
+  }
+  if (!item.text.empty()) {
+    DrawItem label;
+    label.kind = DrawKind::Text;
+    label.center = item.center;
+    label.size = item.size;
+    label.text = item.text;
+    label.color = item.labelColor;
+    label.fontPixels = std::max(6.0f, std::min(item.size.y * 0.4f, item.size.x * 0.3f));
+    DrawText(label);
+  }
+}
+
+void SdlPainter::EvictUnused() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kCacheFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

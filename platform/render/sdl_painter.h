@@ -1,0 +1,68 @@
+// Draws a draw list with SDL's 2D renderer: filled shapes, strips, UTF-8 text in every
+// language of the game (through a font with CJK glyphs) and pictures from files. Works on a
+// window's renderer and on a software renderer over a surface (tests, no display needed).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "platform/render/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+class SdlPainter {
+ public:
+  // `renderer` must outlive the painter. Initialises the font library when needed.
+  explicit SdlPainter(SDL_Renderer* renderer);
+  ~SdlPainter();
+  SdlPainter(const SdlPainter&) = delete;
+  SdlPainter& operator=(const SdlPainter&) = delete;
+
+  // Draws every item in order (no present).
+  void Draw(const DrawList& list);
+
+  // The font file used for text; "" when none of the known fonts is installed.
+  static const std::string& FontPath();
+
+ private:
+  struct TextKey {
+    std::string text;
+    int pixels;
+    int outline;
+    bool bold;
+    auto operator<=>(const TextKey&) const = default;
+  };
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::int64_t lastUsed = 0;
+  };
+
+  void FillRect(Vec2 center, Vec2 size, Color c);
+  void FillRoundedRect(Vec2 center, Vec2 size, float radius, Color c);
+  void FillCircle(Vec2 center, float radius, Color c);
+  void DrawPolyline(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void DrawImage(const DrawItem& item);
+  TTF_Font* Font(int pixels, int outline, bool bold);
+  CachedTexture* TextTexture(const std::string& text, int pixels, int outline, bool bold);
+  SDL_Texture* ImageTexture(const std::string& path, int& w, int& h);
+  void EvictUnused();
+
+  SDL_Renderer* renderer_;
+  bool ttfStarted_ = false;
+  std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;
+  std::map<TextKey, CachedTexture> texts_;
+  std::map<std::string, CachedTexture> images_;
+  std::int64_t frame_ = 0;
+  bool warnedNoFont_ = false;
+};
+
+}  // namespace platform

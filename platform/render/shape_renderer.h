@@ -1,0 +1,35 @@
+// Stands in for a model's mesh: a box, sphere or capsule in one colour, tinted by the first
+// material. MeshRenderer and SkinnedMeshRenderer are the two kinds the game tells apart (the
+// hero's mesh renderers move to the "Player" layer, its skinned ones keep theirs).
+#pragma once
+
+#include "platform/core/component_types.h"
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+enum class ShapeKind { Box, Sphere, Capsule };
+
+class ShapeRenderer : public Renderer {
+ public:
+  ShapeKind shape = ShapeKind::Box;  // what stands in for the mesh
+  Vec3 size{1, 1, 1};                // local extent: box sides; sphere diameter x; capsule diameter x, height y
+  Vec3 center{};                     // local offset of the shape's centre
+  Color color = Color::White();      // base colour, multiplied by the first material's
+
+  // The colour it is drawn in.
+  Color DrawnColor() const { return Tint(color, MaterialTint()); }
+
+  void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
+  void VisitFields(FieldVisitor& v) override;
+};
+
+class MeshRenderer : public ShapeRenderer {
+  PLATFORM_COMPONENT(MeshRenderer)
+};
+
+class SkinnedMeshRenderer : public ShapeRenderer {
+  PLATFORM_COMPONENT(SkinnedMeshRenderer)
+};
+
+}  // namespace platform

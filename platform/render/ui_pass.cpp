@@ -1,0 +1,125 @@
+#include "platform/render/ui_pass.h"
+
+#include "platform/core/object.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/gui.h"
+
+namespace platform {
+
+namespace {
+
+Vec2 Align(TextAnchor a) { return {AnchorFractionX(a), static_cast<float>(static_cast<int>(a) / 3) * 0.5f}; }
+
+// UI rects are bottom-left based; the draw list is top-left based.
+Vec2 FlipCenter(const UiRect& r, float screenHeight) { return {r.center().x, screenHeight - r.center().y}; }
+
+std::vector<TextSpan> Spans(const UiDraw& d, const Color* only) {
+  std::vector<TextSpan> out;
+  for (size_t i = 0; i < d.runs.size(); ++i) {
+    const TextRun& run = d.runs[i];
+    switch (run.kind) {
+      case TextRun::Kind::Text: out.push_back({run.text, only ? *only : run.color, false}); break;
+      case TextRun::Kind::LineBreak: out.push_back({"", run.color, true}); break;
+      case TextRun::Kind::Sprite: {
+        // An inline icon stands as a dot in the icon's colour.
+        const Sprite* s = i < d.runSprites.size() ? d.runSprites[i].get() : nullptr;
+        Color c = s && s->generated ? s->color : run.color;
+        out.push_back({"\u25CF", only ? *only : c, false});
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+DrawItem FromUi(const UiDraw& d, float screenHeight, const Color* shadow) {
+  DrawItem item;
+  item.pass = DrawPass::Canvas;
+  if (d.graphic && d.graphic->object()) {
+    item.source = d.graphic->object()->name();
+    item.layer = d.graphic->object()->layer();
+  }
+  item.center = FlipCenter(d.rect, screenHeight);
+  item.size = d.rect.size();
+  if (shadow) item.center = item.center + Vec2{d.shadowOffset.x, -d.shadowOffset.y};
+  if (d.hasClip) {
+    item.hasClip = true;
+    item.clipMin = {d.clip.x, screenHeight - d.clip.yMax()};
+    item.clipMax = {d.clip.xMax(), screenHeight - d.clip.y};
+  }
+  Color tint = shadow ? Color{shadow->r, shadow->g, shadow->b, shadow->a * d.color.a} : d.color;
+  if (d.kind == UiDraw::Kind::Text) {
+    item.kind = DrawKind::Text;
+    item.spans = Spans(d, shadow ? &tint : nullptr);
+    item.fontPixels = d.fontSize;
+    item.align = Align(d.alignment);
+    item.bold = d.bold;
+    item.wrap = d.wrap;
+    item.lineSpacing = d.lineSpacing;
+    item.color = tint;
+    return item;
+  }
+  const Sprite* s = d.sprite.get();
+  if (!s) {
+    item.kind = DrawKind::Rect;
+    item.color = tint;
+  } else if (!s->imageFile.empty()) {
+    item.kind = DrawKind::Image;
+    item.imagePath = s->imageFile;
+    item.uvMin = {d.uv.x, 1 - d.uv.yMax()};
+    item.uvMax = {d.uv.xMax(), 1 - d.uv.y};
+    item.color = tint;
+  } else {
+    item.kind = DrawKind::Image;
+    item.color = shadow ? tint : Tint(s->color, tint);
+    item.shape = static_cast<PictureShape>(static_cast<int>(s->shape));
+    item.text = shadow ? std::string() : s->label;
+    item.labelColor = shadow ? tint : Tint(s->labelColor, tint);
+  }
+  return item;
+}
+
+}  // namespace
+
+void AppendCanvasItems(DrawList& out) {
+  const float h = Canvas::screenSize().y;
+  for (const UiDraw& d : Canvas::CollectDraws()) {
+    if (d.hasShadow) out.items.push_back(FromUi(d, h, &d.shadowColor));
+    out.items.push_back(FromUi(d, h, nullptr));
+  }
+}
+
+void AppendGuiItems(DrawList& out) {
+  for (const GuiCommand& c : Gui::commands()) {
+    Vec2 center = c.rect.center();
+    if (c.background.a > 0 || c.kind == GuiCommand::Kind::Button) {
+      DrawItem bg;
+      bg.kind = DrawKind::RoundedRect;
+      bg.pass = DrawPass::Gui;
+      bg.source = "Gui";
+      bg.center = center;
+      bg.size = c.rect.size();
+      bg.cornerRadius = c.kind == GuiCommand::Kind::Button ? 4 : 0;
+      bg.color = c.pressed ? Color::Lerp(c.background, Color::Black(), 0.35f) : c.background;
+      out.items.push_back(std::move(bg));
+    }
+    if (c.text.empty()) continue;
+    DrawItem text;
+    text.kind = DrawKind::Text;
+    text.pass = DrawPass::Gui;
+    text.source = "Gui";
+    text.center = center;
+    text.size = c.rect.size();
+    text.text = c.text;
+    text.color = c.textColor;
+    text.fontPixels = c.textSize;
+    text.bold = c.bold;
+    text.wrap = true;
+    text.align = Align(c.alignment);
+    out.items.push_back(std::move(text));
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/input/screen.h"
+#include "platform/render/camera.h"
+#include "tests/support/headless_world.h"
+
+using namespace platform;
+
+namespace {
+
+class Cameras : public testsupport::HeadlessWorld {
+ protected:
+  Camera* Make(const std::string& name, Vec3 at, Vec3 euler = {}) {
+    auto* o = Object::Create(name);
+    o->transform().SetPosition(at);
+    o->transform().SetEulerAngles(euler);
+    return o->AddComponent<Camera>();
+  }
+};
+
+void ExpectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, tol) << what;
+  EXPECT_NEAR(a.y, b.y, tol) << what;
+  EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+TEST_F(Cameras, AnOrthographicBoardCameraMapsTheScreenOntoItsSize) {
+  auto* cam = Make("Camera2D", {0, 1, -10});
+  cam->orthographic = true;
+  cam->orthographicSize = 5;
+  struct Case {
+    int w, h;
+    float halfWidth;
+  };
+  for (Case c : {Case{1080, 1920, 2.8125f}, Case{1536, 2048, 3.75f}}) {
+    Screen::SetSize(c.w, c.h);
+    EXPECT_EQ(cam->pixelWidth(), c.w);
+    EXPECT_EQ(cam->pixelHeight(), c.h);
+    const float cx = c.w / 2.0f, cy = c.h / 2.0f;
+    ExpectNear(cam->ScreenToWorldPoint({cx, cy, 10}), {0, 1, 0}, 1e-5f, "centre");
+    ExpectNear(cam->ScreenToWorldPoint({static_cast<float>(c.w), static_cast<float>(c.h), 10}),
+               {c.halfWidth, 6, 0}, 1e-4f, "top right");
+    ExpectNear(cam->ScreenToWorldPoint({0, 0, 10}), {-c.halfWidth, -4, 0}, 1e-4f, "bottom left");
+    for (Vec3 p : {Vec3{0.3f, -2.2f, 0}, Vec3{-1.7f, 3.9f, 0}, Vec3{2.1f, 0.4f, 5}}) {
+      Vec3 s = cam->WorldToScreenPoint(p);
+      EXPECT_NEAR(s.z, p.z + 10, 1e-4f);
+      ExpectNear(cam->ScreenToWorldPoint(s), p, 1e-4f, "round trip");
+    }
+  }
+}
+
+TEST_F(Cameras, APerspectiveCameraRoundTripsAtTheDistanceAlongItsView) {
+  auto* cam = Make("Main", {0.5f, 3, -8}, {15, -10, 0});
+  cam->fieldOfView = 50;
+  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1536, 2048}}) {
+    Screen::SetSize(w, h);
+    for (Vec3 s : {Vec3{540, 960, 4}, Vec3{10, 1800, 12.5f}, Vec3{1000, 30, 40}}) {
+      Vec3 world = cam->ScreenToWorldPoint(s);
+      ExpectNear(cam->WorldToScreenPoint(world), s, 2e-2f, "screen round trip");
+    }
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{-2, 1, 3}, Vec3{4, -3, 20}}) {
+      Vec3 s = cam->WorldToScreenPoint(p);
+      ExpectNear(cam->ScreenToWorldPoint(s), p, 1e-3f, "world round trip");
+    }
+  }
+}
+
+TEST_F(Cameras, APerspectiveViewEdgeFollowsTheFieldOfView) {
+  Screen::SetSize(1000, 1000);
+  auto* cam = Make("Cam", {0, 0, 0});
+  cam->fieldOfView = 90;
+  ExpectNear(cam->WorldToScreenPoint({2, 2, 2}), {1000, 1000, 2}, 1e-3f, "corner at 45 degrees");
+  ExpectNear(cam->ScreenToWorldPoint({0, 500, 3}), {-3, 0, 3}, 1e-5f, "left edge");
+  // The renderer's convention: camera space looks down -z.
+  ExpectNear(cam->viewMatrix().MultiplyPoint({0, 0, 5}), {0, 0, -5}, 1e-6f, "view");
+  Vec3 ndc = (cam->projectionMatrix() * cam->viewMatrix()).MultiplyPoint({0, 0, cam->nearClipPlane});
+  EXPECT_NEAR(ndc.z, -1.0f, 1e-5f);
+}
+
+TEST_F(Cameras, AViewportRectTakesItsPartOfTheScreen) {
+  auto* cam = Make("Right", {0, 0, -10});
+  cam->orthographic = true;
+  cam->orthographicSize = 4;
+  cam->rect = {0.5f, 0.25f, 0.5f, 0.5f};
+  EXPECT_EQ(cam->pixelWidth(), 540);
+  EXPECT_EQ(cam->pixelHeight(), 960);
+  EXPECT_FLOAT_EQ(cam->aspect(), 0.5625f);
+  ExpectNear(cam->WorldToScreenPoint({0, 0, 0}), {810, 960, 10}, 1e-3f, "viewport centre");
+  ExpectNear(cam->WorldToScreenPoint({0, 4, 0}), {810, 1440, 10}, 1e-3f, "viewport top");
+  // A rect reaching off the screen is clipped to it.
+  cam->rect = {0.5f, 0, 1, 1};
+  EXPECT_EQ(cam->pixelWidth(), 540);
+}
+
+TEST_F(Cameras, EnabledCamerasComeInDepthOrderWithTheLayersTheyShow) {
+  auto* back = Make("Back", {});
+  auto* front = Make("Front", {});
+  auto* off = Make("Off", {});
+  auto* hidden = Make("Hidden", {});
+  back->depth = -1;
+  front->depth = 2;
+  off->SetEnabled(false);
+  hidden->object()->SetActive(false);
+  EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{back, front}));
+
+  front->cullingMask = 1 << 8;
+  EXPECT_TRUE(front->ShowsLayer(8));
+  EXPECT_FALSE(front->ShowsLayer(0));
+  EXPECT_TRUE(back->ShowsLayer(31));
+  EXPECT_FALSE(back->ShowsLayer(32));
+}
+
+TEST_F(Cameras, TheScreenRefusesImpossibleSizes) {
+  Screen::SetSize(0, 100);
+  Screen::SetDpi(-3);
+  EXPECT_EQ(Screen::width(), 1080);
+  EXPECT_EQ(Screen::height(), 1920);
+  EXPECT_EQ(Screen::dpi(), Screen::kDefaultDpi);
+  EXPECT_TRUE(log->Contains("Screen: size 0 x 100 refused"));
+  EXPECT_TRUE(log->Contains("Screen: density"));
+}
+
+}  // namespace

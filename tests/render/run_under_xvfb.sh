@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Opens the game's window on a private X server with the RenderCheck scene, lets it run 300
+# frames, writes a screenshot and checks its pixels.
+#   run_under_xvfb.sh LINKBATTLE TEST_RENDER OUTDIR
+set -euo pipefail
+exe=$1
+checker=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+
+# Xvfb picks a free display number itself and tells it on a file descriptor.
+exec 3>"$out/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  [ -s "$out/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start:"; cat "$out/xvfb.log"; exit 1; }
+  sleep 0.1
+done
+display=$(tr -d '[:space:]' <"$out/display")
+[ -n "$display" ] || { echo "Xvfb gave no display number"; exit 1; }
+
+# Under the sanitizers: the display libraries' own lifetime allocations are not ours.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+set +e
+DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$exe" --scene RenderCheck --frames 300 \
+  --screenshot "$out/screen.png" --data-dir "$out/data"
+code=$?
+set -e
+if [ "$code" -ne 0 ]; then
+  echo "linkbattle exited with $code"
+  exit 1
+fi
+LINKBATTLE_SCREENSHOT="$out/screen.png" "$checker" --gtest_filter='Screenshot.*'
