@@ -11,7 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/fx/particle_system.h"
+#include "platform/render/particle_system.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include "platform/assets/resources.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
-#include "platform/fx/particle_system.h"
+#include "platform/render/particle_system.h"
 
 using platform::Object;
 using platform::Quat;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_output.h"
 
 namespace platform {
 
 namespace {
 
 struct State {
-  std::unique_ptr<OneShotSink> sink;
   std::int64_t plays = 0;
   std::deque<OneShotPlay> recent;
 };
@@ -21,27 +21,22 @@ State& S() {
 
 }  // namespace
 
-void OneShotAudio::SetSink(std::unique_ptr<OneShotSink> sink) { S().sink = std::move(sink); }
-
 void OneShotAudio::Play(const AudioClip& clip, float volume) {
   State& s = S();
   volume = std::clamp(volume, 0.0f, 1.0f);
   ++s.plays;
   s.recent.push_back({clip.path(), volume});
   if (s.recent.size() > kRecentPlays) s.recent.pop_front();
-  if (s.sink) s.sink->PlayOnce(clip.file().string(), volume);
+  AudioOutput::PlayOnce(clip.file().string(), volume);
 }
 
-void OneShotAudio::Preload(const AudioClip& clip) {
-  if (auto& sink = S().sink) sink->Preload(clip.file().string());
-}
+void OneShotAudio::Preload(const AudioClip& clip) { AudioOutput::Preload(clip.file().string()); }
 
 std::int64_t OneShotAudio::playCount() { return S().plays; }
 const std::deque<OneShotPlay>& OneShotAudio::recentPlays() { return S().recent; }
 
 void OneShotAudio::Reset() {
   State& s = S();
-  s.sink.reset();
   s.plays = 0;
   s.recent.clear();
 }

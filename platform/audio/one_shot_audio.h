@@ -1,26 +1,16 @@
-// One-shot sounds: a clip played once over whatever sounds now. Plays go to the installed sink
-// (the desktop's mixer device); headless there is none and nothing sounds. Every play is also
-// recorded (the last few, and a count), so tests can see what was played.
+// One-shot sounds of clips: a clip played once over whatever sounds now, through the audio
+// output (the desktop's mixer device; headless nothing sounds). Every play is also recorded
+// by clip path (the last few, and a count), so tests can see what was played.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 
 namespace platform {
 
 class AudioClip;
-
-// Where plays go.
-class OneShotSink {
- public:
-  virtual ~OneShotSink() = default;
-  // Reads the file ahead of its first play; false when it cannot be read.
-  virtual bool Preload(const std::string& file) = 0;
-  // Plays the file once at `volume` 0..1; false when it cannot be played.
-  virtual bool PlayOnce(const std::string& file, float volume) = 0;
-};
 
 struct OneShotPlay {
   std::string clip;  // the clip's resource path ("Sounds/Hit/Hit01")
@@ -29,12 +19,9 @@ struct OneShotPlay {
 
 class OneShotAudio {
  public:
-  // The sink plays go to (nullptr: none, silent). The audio output owns it.
-  static void SetSink(std::unique_ptr<OneShotSink> sink);
-
-  // Plays a loaded clip once at `volume` (clamped to 0..1); recorded even without a sink.
+  // Plays a loaded clip's file once at `volume` (clamped to 0..1); recorded even when silent.
   static void Play(const AudioClip& clip, float volume = 1);
-  // Lets the sink read the clip's file ahead of its first play.
+  // Lets the output read the clip's file ahead of its first play.
   static void Preload(const AudioClip& clip);
 
   // Plays since start-up or the last reset, and the most recent ones (oldest first).
@@ -42,7 +29,7 @@ class OneShotAudio {
   static const std::deque<OneShotPlay>& recentPlays();
   static constexpr std::size_t kRecentPlays = 64;
 
-  // No sink, nothing recorded (a reset point for tests).
+  // Nothing recorded (a reset point for tests; the output has its own).
   static void Reset();
 };
 

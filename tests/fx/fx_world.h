@@ -14,6 +14,7 @@
 #include "fx/particle_pool_effect_warmup.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
+#include "platform/audio/audio_output.h"
 #include "platform/audio/one_shot_audio.h"
 #include "platform/core/object.h"
 #include "tests/support/headless_world.h"
@@ -25,6 +26,7 @@ class FxWorld : public testsupport::HeadlessWorld {
   void SetUp() override {
     HeadlessWorld::SetUp();
     platform::OneShotAudio::Reset();
+    platform::AudioOutput::Reset();
     ParticlePoolEffectWarmup::ResetStatics();
     root_ = testsupport::MakeTempDir("lb_fx");
     platform::Resources::SetRoot(root_);
@@ -32,6 +34,7 @@ class FxWorld : public testsupport::HeadlessWorld {
   void TearDown() override {
     HeadlessWorld::TearDown();
     platform::OneShotAudio::Reset();
+    platform::AudioOutput::Reset();
     ParticlePoolEffectWarmup::ResetStatics();
     platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     std::error_code ec;

@@ -5,6 +5,7 @@
 #include "fx/hit_sfx_config.h"
 #include "fx/hit_sfx_player.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_output.h"
 #include "platform/audio/one_shot_audio.h"
 #include "tests/fx/fx_world.h"
 
@@ -139,7 +140,7 @@ TEST_F(AudioClipTest, DamagedFilesFailOnceWithAnErrorAndNeverPlay) {
 }
 
 TEST_F(AudioClipTest, PlaysGoToTheInstalledSink) {
-  struct Sink : OneShotSink {
+  struct Sink : AudioSink {
     std::vector<std::string>* log;
     explicit Sink(std::vector<std::string>* l) : log(l) {}
     bool Preload(const std::string& file) override { log->push_back("preload " + file); return true; }
@@ -149,7 +150,7 @@ TEST_F(AudioClipTest, PlaysGoToTheInstalledSink) {
     }
   };
   std::vector<std::string> calls;
-  OneShotAudio::SetSink(std::make_unique<Sink>(&calls));
+  AudioOutput::SetSink(std::make_unique<Sink>(&calls));
   WriteWav("Sounds/Ping.wav");
   auto clip = Resources::Load<AudioClip>("Sounds/Ping");
   auto* source = Object::Create("Speaker")->AddComponent<AudioSource>();
@@ -160,6 +161,7 @@ TEST_F(AudioClipTest, PlaysGoToTheInstalledSink) {
   source->SetEnabled(false);
   source->PlayOneShot(clip);
   EXPECT_EQ(OneShotAudio::playCount(), 1) << "a disabled source is silent";
+  EXPECT_EQ(AudioOutput::playCount(), 1);
 }
 
 }  // namespace

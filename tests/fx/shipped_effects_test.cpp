@@ -7,7 +7,7 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/core/object.h"
-#include "platform/fx/particle_system.h"
+#include "platform/render/particle_system.h"
 #include "tests/support/headless_world.h"
 
 using namespace platform;
