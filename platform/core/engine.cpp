@@ -123,6 +123,7 @@ void Engine::AddToUpdates(Component* c) {
   auto& bucket = updates_[c->updateOrder_];
   c->updateSlot_ = static_cast<std::int64_t>(bucket.size());
   bucket.push_back(c);
+  ++totalSlots_;
 }
 
 void Engine::RemoveFromUpdates(Component* c) {
@@ -132,7 +133,7 @@ void Engine::RemoveFromUpdates(Component* c) {
     it->second[c->updateSlot_] = nullptr;
   c->updateSlot_ = -1;
   ++nullSlots_;
-  if (iterating_ == 0 && nullSlots_ > 64) Compact();
+  if (iterating_ == 0 && NeedsCompaction()) Compact();
 }
 
 void Engine::Compact() {
@@ -146,6 +147,8 @@ void Engine::Compact() {
     bucket.resize(w);
   }
   nullSlots_ = 0;
+  totalSlots_ = 0;
+  for (auto& [order, bucket] : updates_) totalSlots_ += bucket.size();
 }
 
 std::size_t Engine::liveComponentCount() const {
@@ -169,7 +172,7 @@ void Engine::RunUpdates(int which) {
     }
   }
   --iterating_;
-  if (iterating_ == 0 && nullSlots_ > 64) Compact();
+  if (iterating_ == 0 && NeedsCompaction()) Compact();
 }
 
 void Engine::ForEachLive(const std::function<void(Component*)>& fn) {
@@ -445,6 +448,7 @@ void Engine::TearDownAll() {
   teardown_ = false;
   updates_.clear();
   nullSlots_ = 0;
+  totalSlots_ = 0;
   pendingStarts_.clear();
   destroyObjects_.clear();
   destroyComponents_.clear();

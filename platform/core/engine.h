@@ -137,6 +137,9 @@ class Engine {
   // Enabled components by execution order; destroyed or disabled slots are null until compacted.
   std::map<int, std::vector<Component*>> updates_;
   std::size_t nullSlots_ = 0;
+  std::size_t totalSlots_ = 0;
+  // Compacting walks every slot, so it waits until half of them are empty (amortised O(1)).
+  bool NeedsCompaction() const { return nullSlots_ > 64 && nullSlots_ * 2 > totalSlots_; }
   int iterating_ = 0;
   std::vector<Handle<Component>> pendingStarts_;
   std::vector<Handle<Object>> destroyObjects_;
