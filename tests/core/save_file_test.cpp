@@ -67,7 +67,9 @@ class SaveFile : public testing::Test {
 TEST_F(SaveFile, FirstStartWritesTheNewPlayerWithTheFirstDayRecords) {
   EXPECT_FALSE(SaveDataObject::LoadData());
   EXPECT_TRUE(log_->Contains("LoadError: "));
+  const std::int64_t writesBefore = SaveDataObject::SaveCount();
   SaveDataObject::InitNewSaveDataObject();
+  EXPECT_EQ(SaveDataObject::SaveCount() - writesBefore, 2);  // Save, then SaveImmediate
 
   const SaveDataObject& made = *SaveDataObject::data;
   const DateTime day = DateTime::FromCivil(2026, 3, 26);
