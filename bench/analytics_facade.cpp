@@ -19,23 +19,13 @@
 #include "platform/system/data_folder.h"
 #include "platform/system/settings.h"
 
+#include "bench/scratch_folder.h"
+
 namespace {
 
 using namespace Velmora::Analytics;
 
 constexpr int kCalls = 10000;
-
-struct ScratchFolder {
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lb_bench_XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
 
 // A started facade on a cloud backend in a scratch folder; put back at the end.
 class StartedFacade {

@@ -13,21 +13,11 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/document_database.h"
 
+#include "bench/scratch_folder.h"
+
 namespace {
 
 constexpr int kCalls = 10000;
-
-struct ScratchFolder {
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lb_bench_XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
 
 template <class Drain>
 void ReportDrain(benchmark::State& state, Drain&& drain) {

@@ -147,11 +147,7 @@ class NetTime : public testsupport::HeadlessWorld {
     NetTimeChecker::ResetStatics();
     NetTimeChecker::SetReceiveTimeout(200ms);
     SaveDataObject::ResetStatics();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    ResetAllTables();
-    ASSERT_TRUE(SkillData::InitStaticData().ok());
-    ASSERT_TRUE(CharacterData::InitStaticData().ok());
-    ASSERT_TRUE(QuestListData::InitStaticData().ok());
+    LoadPlayerTables();
     SaveDataObject::SetDataPathFileName(dataDir().string(), "Save.dat");
     SaveDataObject::InitNewSaveDataObject();
     writesBefore_ = SaveDataObject::SaveCount();

@@ -51,11 +51,7 @@ class ProfileFixture : public testing::Test {
  protected:
   void SetUp() override {
     SaveDataObject::ResetStatics();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    ResetAllTables();
-    ASSERT_TRUE(SkillData::InitStaticData().ok());
-    ASSERT_TRUE(CharacterData::InitStaticData().ok());
-    ASSERT_TRUE(QuestListData::InitStaticData().ok());
+    LoadPlayerTables();
     ASSERT_TRUE(QuestRewardData::InitStaticData().ok());
     platform::Log::AddSink(log_);
     SaveDataObject::SetDataPathFileName(dir_.path().string(), "Save.dat");

@@ -43,11 +43,7 @@ class SaveFile : public testing::Test {
   void SetUp() override {
     SaveDataObject::ResetStatics();
     // The new player draws on the designers' tables, loaded first as at start-up.
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    ResetAllTables();
-    ASSERT_TRUE(SkillData::InitStaticData().ok());
-    ASSERT_TRUE(CharacterData::InitStaticData().ok());
-    ASSERT_TRUE(QuestListData::InitStaticData().ok());
+    LoadPlayerTables();
     SaveDataObject::SetDataPathFileName(dir_.path().string(), "Save.dat");
     platform::Log::AddSink(log_);
     setenv("TZ", "UTC0", 1);

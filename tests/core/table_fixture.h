@@ -30,6 +30,15 @@ inline void ResetAllTables() {
   TableRandom::Reset();
 }
 
+// The tables a new player draws on, loaded fresh from the shipped assets as at start-up.
+inline void LoadPlayerTables() {
+  platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
+  ResetAllTables();
+  ASSERT_TRUE(SkillData::InitStaticData().ok());
+  ASSERT_TRUE(CharacterData::InitStaticData().ok());
+  ASSERT_TRUE(QuestListData::InitStaticData().ok());
+}
+
 class TableFixture : public testing::Test {
  protected:
   void SetUp() override {
