@@ -23,8 +23,11 @@ done
 display=$(tr -d '[:space:]' <"$out/display")
 [ -n "$display" ] || { echo "Xvfb gave no display number"; exit 1; }
 
-# Under the sanitizers: the display libraries' own lifetime allocations are not ours.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Under the sanitizers this run still checks memory errors and undefined behaviour, but not
+# leaks: the display libraries SDL loads and unloads leave blocks whose stacks point into
+# unmapped code, so no suppression can name them. Our own code's leaks are checked by the
+# headless tests, which draw through the same paths.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 set +e
 DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$exe" --scene RenderCheck --frames 300 \
