@@ -78,8 +78,7 @@ void RenderSystem::SetBackend(RenderBackend* backend) { S().backend = backend; }
 void RenderSystem::SetScreenSize(Vec2 pixels) {
   auto w = static_cast<std::int32_t>(pixels.x), h = static_cast<std::int32_t>(pixels.y);
   if (w < 1 || h < 1) return;  // a minimised window may report 0
-  Screen::SetSize(w, h);
-  Canvas::SetScreenSize(w, h);
+  Canvas::SetScreenSize(w, h);  // sets the Screen and refits the canvases
 }
 Vec2 RenderSystem::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 

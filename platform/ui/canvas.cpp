@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/input/screen.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
@@ -14,14 +16,11 @@ namespace platform {
 
 namespace {
 
-struct ScreenState {
-  Vec2 size{1080, 1920};
-  UiRect safe{0, 0, 1080, 1920};
-};
-
-ScreenState& Screen() {
-  static ScreenState s;
-  return s;
+// The screen's size lives in platform::Screen; the UI keeps only a safe area set in tests
+// (none: the whole screen).
+std::optional<UiRect>& SafeOverride() {
+  static std::optional<UiRect> safe;
+  return safe;
 }
 
 std::vector<Handle<Canvas>>& Registry() {
@@ -61,7 +60,7 @@ void Walk(Object* o, bool hasClip, UiRect clip, Fn&& fn) {
 
 float Canvas::scaleFactor() const {
   float ref = referenceWidth > 0 ? referenceWidth : 1080;
-  return Screen().size.x / ref;
+  return screenSize().x / ref;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -76,7 +75,7 @@ void Canvas::Fit() {
   if (!rt) return;
   float s = scaleFactor();
   if (!(s > 0)) s = 1;
-  Vec2 screen = Screen().size;
+  Vec2 screen = screenSize();
   Transform& t = transform();
   Vec3 scale{s, s, 1};
   if (!(t.localScale() == scale)) t.SetLocalScale(scale);
@@ -111,19 +110,24 @@ void Canvas::OnEnable() {
 
 void Canvas::SetScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  auto& s = Screen();
-  Vec2 size{static_cast<float>(width), static_cast<float>(height)};
-  if (size == s.size) return;
-  s.size = size;
-  s.safe = {0, 0, size.x, size.y};
+  if (width == Screen::width() && height == Screen::height()) return;
+  Screen::SetSize(width, height);
+  SafeOverride().reset();
   for (auto* c : RootCanvases()) c->Fit();
 }
 
-Vec2 Canvas::screenSize() { return Screen().size; }
-UiRect Canvas::safeArea() { return Screen().safe; }
-void Canvas::SetSafeArea(UiRect area) { Screen().safe = area; }
+Vec2 Canvas::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+UiRect Canvas::safeArea() {
+  if (SafeOverride()) return *SafeOverride();
+  const Vec2 size = screenSize();
+  return {0, 0, size.x, size.y};
+}
+void Canvas::SetSafeArea(UiRect area) { SafeOverride() = area; }
 
-void Canvas::ResetScreen() { Screen() = ScreenState{}; }
+void Canvas::ResetScreen() {
+  Screen::Reset();
+  SafeOverride().reset();
+}
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;

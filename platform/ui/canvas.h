@@ -3,7 +3,8 @@
 // camera (the camera object's pass draws it; geometry is the same). Canvases draw in sorting
 // order; inside one, graphics draw in hierarchy (sibling) order.
 //
-// The window backend calls Canvas::SetScreenSize when the window opens or changes size; tests
+// The screen size is platform::Screen; Canvas::SetScreenSize sets it and refits the canvases (the
+// window backend calls it on open and resize); tests
 // set other shapes and safe areas the same way.
 #pragma once
 
