@@ -6,8 +6,10 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/input_capture.h"
 #include "platform/input/screen.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/services/ad_network.h"
 
 namespace testsupport {
 
@@ -24,6 +26,8 @@ void HeadlessWorld::SetUp() {
   platform::Engine::Reset();
   platform::Physics2D::Reset();
   platform::Input::Reset();
+  platform::InputCapture::Reset();
+  platform::AdNetwork::Reset();
   platform::Screen::Reset();
   platform::Random::InitState(12345);
   platform::Log::AddSink(log);
@@ -34,6 +38,8 @@ void HeadlessWorld::TearDown() {
   platform::Engine::Reset();
   platform::Physics2D::Reset();
   platform::Input::Reset();
+  platform::InputCapture::Reset();
+  platform::AdNetwork::Reset();
   platform::Screen::Reset();
   platform::Log::RemoveSink(log);
   std::error_code ec;
