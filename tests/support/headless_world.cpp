@@ -22,25 +22,29 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
   return dir;
 }
 
-void HeadlessWorld::SetUp() {
+namespace {
+
+// Every platform holder back to its first state.
+void ResetPlatform() {
   platform::Engine::Reset();
   platform::Physics2D::Reset();
   platform::Input::Reset();
   platform::InputCapture::Reset();
   platform::AdNetwork::Reset();
   platform::Screen::Reset();
+}
+
+}  // namespace
+
+void HeadlessWorld::SetUp() {
+  ResetPlatform();
   platform::Random::InitState(12345);
   platform::Log::AddSink(log);
   dataDir_ = MakeTempDir("lb_data");
 }
 
 void HeadlessWorld::TearDown() {
-  platform::Engine::Reset();
-  platform::Physics2D::Reset();
-  platform::Input::Reset();
-  platform::InputCapture::Reset();
-  platform::AdNetwork::Reset();
-  platform::Screen::Reset();
+  ResetPlatform();
   platform::Log::RemoveSink(log);
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
