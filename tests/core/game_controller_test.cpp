@@ -12,6 +12,7 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_asset.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/scene.h"
 #include "platform/system/data_folder.h"
 #include "platform/ui/text.h"
@@ -28,19 +29,12 @@ class StartUp : public testsupport::HeadlessWorld {
     HeadlessWorld::SetUp();
     setenv("TZ", "UTC0", 1);
     tzset();
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     platform::DataFolder::Set(dataDir());
     platform::RegisterSceneFiles();
   }
   void TearDown() override {
     HeadlessWorld::TearDown();
     platform::SceneManager::ClearRegistrations();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    platform::DataFolder::Reset();
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
   }
   std::string Label(const char* path) {
     for (auto* t : platform::Object::FindAllOfType<platform::Text>(true))
@@ -89,9 +83,9 @@ TEST_F(StartUp, ReloadedPlayerShowsItsSavedBalances) {
   ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
   SaveDataObject::AddGold(42);
   SaveDataObject::SaveImmediate();
-  platform::Engine::Reset();
-  SaveDataObject::ResetStatics();
-  ResetAllTables();
+  // The next run: everything process-wide starts over on the same data folder.
+  platform::ResetHooks::ResetAll();
+  platform::DataFolder::Set(dataDir());
   ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
   EXPECT_EQ(Label("GoldCnt"), "42");
 }
