@@ -2,6 +2,7 @@
 
 #include "core/buff_data.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 
 PLATFORM_REGISTER_COMPONENT(BuffManager)
 
@@ -66,3 +67,5 @@ void BuffManager::PopBuffIcon(std::int32_t) {}
 void BuffManager::ShowActiveBuffUI(std::int32_t) {}
 
 void BuffManager::ResetStatics() { bf.Reset(); }
+
+PLATFORM_RESET_HOOK(BuffManager::ResetStatics);

@@ -8,6 +8,7 @@
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 
 PLATFORM_REGISTER_COMPONENT(StageController)
 
@@ -101,3 +102,5 @@ void StageController::ResetStatics() {
   CurrentPlayingStageId = 0;
   tmpTimeScale = 1.0f;
 }
+
+PLATFORM_RESET_HOOK(StageController::ResetStatics);

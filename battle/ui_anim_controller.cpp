@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/ui/text.h"
 
 PLATFORM_REGISTER_COMPONENT(UIAnimController)
@@ -47,3 +48,5 @@ void UIAnimController::SetAnimsIdle() {
 }
 
 void UIAnimController::ResetStatics() { uiAnim.Reset(); }
+
+PLATFORM_RESET_HOOK(UIAnimController::ResetStatics);
