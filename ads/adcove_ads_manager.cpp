@@ -11,6 +11,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/time.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/ad_units.h"
@@ -35,6 +36,7 @@ using platform::AdText;
 using platform::Log;
 
 platform::Handle<AdcoveAdsManager> AdcoveAdsManager::Instance;
+PLATFORM_RESET_HOOK(AdcoveAdsManager::ResetStatics);
 
 namespace {
 

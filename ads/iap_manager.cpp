@@ -6,11 +6,13 @@
 #include "platform/assets/named_types.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/ui/ui_methods.h"
 
 PLATFORM_REGISTER_COMPONENT(IapManager)
 
 platform::Handle<IapManager> IapManager::Instance;
+PLATFORM_RESET_HOOK(IapManager::ResetStatics);
 
 namespace {
 // The shop finds the service by these names, with no build-time link to it.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/engine.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_input.h"
 
@@ -67,3 +68,5 @@ void InputCapture::WindowFocusChanged(bool focused) {
 void InputCapture::Reset() { S() = State{}; }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::InputCapture::Reset);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input_capture.h"
@@ -430,3 +431,5 @@ AdScreenContent AdShownScreenContent() {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::AdNetwork::Reset);

@@ -11,19 +11,9 @@ namespace adstest {
 void AdsWorld::SetUp() {
   HeadlessWorld::SetUp();
   log->Clear();
-  AdcoveAdsManager::ResetStatics();
-  SaveDataObject::ResetStatics();
   SaveDataObject::data = std::make_unique<SaveDataObject>();
   SaveDataObject::SetQueuedSaveHandler([](float) {});
   UsePlatform("LinuxPlayer");
-}
-
-void AdsWorld::TearDown() {
-  engine().Reset();
-  AdcoveAdsManager::ResetStatics();
-  SaveDataObject::ResetStatics();
-  platform::SystemInfo::Reset();
-  HeadlessWorld::TearDown();
 }
 
 void AdsWorld::UsePlatform(const std::string& name) {

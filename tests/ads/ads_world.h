@@ -15,7 +15,6 @@ namespace adstest {
 class AdsWorld : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // A new object holding an ad service: app key "test-app-key", ad units "rw-unit",
   // "is-unit" and "bn-unit", no start delay; `configure` runs before its creation step.

@@ -4,12 +4,7 @@
 #include <unistd.h>
 
 #include "platform/core/random.h"
-#include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/input/input_capture.h"
-#include "platform/input/screen.h"
-#include "platform/physics2d/physics2d.h"
-#include "platform/services/ad_network.h"
+#include "platform/core/reset_hooks.h"
 
 namespace testsupport {
 
@@ -22,29 +17,16 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
   return dir;
 }
 
-namespace {
-
-// Every platform holder back to its first state.
-void ResetPlatform() {
-  platform::Engine::Reset();
-  platform::Physics2D::Reset();
-  platform::Input::Reset();
-  platform::InputCapture::Reset();
-  platform::AdNetwork::Reset();
-  platform::Screen::Reset();
-}
-
-}  // namespace
-
 void HeadlessWorld::SetUp() {
-  ResetPlatform();
+  platform::ResetHooks::ResetAll();
   platform::Random::InitState(12345);
   platform::Log::AddSink(log);
   dataDir_ = MakeTempDir("lb_data");
 }
 
 void HeadlessWorld::TearDown() {
-  ResetPlatform();
+  // While the fixture's members still stand: destroy steps may reach them.
+  platform::ResetHooks::ResetAll();
   platform::Log::RemoveSink(log);
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
