@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -121,3 +122,5 @@ Vec2 UiInput::PointerPosition(int pointerId) {
 void UiInput::Reset() { Pointers() = {}; }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::UiInput::Reset);

@@ -15,7 +15,6 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
-#include "platform/ui/ui_state.h"
 #include "tests/support/headless_world.h"
 #include "tests/support/ui_driver.h"
 
@@ -59,7 +58,6 @@ class CallsFromFiles : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    ResetUiState();
     RegisterAnimationResourceKinds();
     calls.clear();
     root_ = testsupport::MakeTempDir("lb_calls");
@@ -71,7 +69,6 @@ class CallsFromFiles : public testsupport::HeadlessWorld {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
     HeadlessWorld::TearDown();
-    ResetUiState();
   }
   void Write(const std::string& rel, const std::string& text) {
     auto file = root_ / rel;
