@@ -88,6 +88,8 @@ class AdcoveAdsManager : public platform::Component {
   // the request is refused.
   void TryShowRewarded(Action onUserEarnedReward, Action onDidNotEarnReward);
   void LaunchTestSuite();
+  // A request whose outcome only logs, for a scene button.
+  void TryShowRewardedFromButton();
 
   // --- Interstitial, banner and the tools (the debug panel's buttons)
   void ValidateIntegration();
@@ -113,6 +115,7 @@ class AdcoveAdsManager : public platform::Component {
 
   int ExecutionOrder() const override { return kExecutionOrder; }
   void VisitFields(platform::FieldVisitor& v) override;
+  static void DeclareMethods(platform::MethodTable& m);
 
   AdcoveAdsManager();
   ~AdcoveAdsManager() override;
