@@ -253,7 +253,7 @@ bool Animator::DispatchOne(const AnimationClip& clip, const ClipEvent& e, std::u
   for (std::size_t k = 0; k < o->components().size(); ++k) {
     Component* c = o->components()[k].get();
     if (c->IsBeingDestroyed()) continue;
-    auto* receiver = dynamic_cast<ClipEventReceiver*>(c);
+    auto* receiver = As<ClipEventReceiver>(c);
     if (!receiver) continue;
     const auto* entry = receiver->ClipEvents().Find(e.handler);
     if (!entry) continue;

@@ -15,6 +15,7 @@ Transform& Component::transform() const { return object_->transform(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->transform().MarkChanged();
   Engine::Get().OnComponentEnabledChanged(this);
 }
 

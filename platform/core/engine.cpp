@@ -163,7 +163,7 @@ void Engine::RunUpdates(int which) {
   for (auto& [order, bucket] : updates_) {
     for (size_t i = 0; i < bucket.size(); ++i) {
       Component* c = bucket[i];
-      if (!c || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
+      if (!c || (c->noCallbacks_ & (1u << which)) || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
       switch (which) {
         case 0: c->OnUpdate(); break;
         case 1: c->OnLateUpdate(); break;
@@ -345,12 +345,14 @@ void Engine::MarkForDestroy(Object* o) {
     for (auto& ch : x->children_) mark(ch.get());
   };
   mark(o);
+  o->transform().MarkChanged();
   destroyObjects_.emplace_back(o);
 }
 
 void Engine::MarkForDestroy(Component* c) {
   if (teardown_ || c->destroying_) return;
   c->destroying_ = true;
+  if (c->object_) c->object_->transform().MarkChanged();
   destroyComponents_.emplace_back(c);
 }
 
@@ -382,6 +384,7 @@ void Engine::DestroyNow(Object* o) {
   auto& list = o->SiblingList();
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; });
   if (it == list.end()) return;
+  if (Object* parent = o->parent()) parent->transform().MarkChanged();
   auto owned = std::move(*it);
   list.erase(it);
   owned.reset();
@@ -397,6 +400,7 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   if (!h) return;
   Object* o = c->object_;
+  o->transform().DerivedChanged();
   auto& comps = o->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
   if (it != comps.end()) {
