@@ -1,8 +1,9 @@
 #include "core/buff_data.h"
 
-#include "core/localization_stub.h"
+#include "core/localization_manager.h"
 #include "core/table_lists.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ std::string BuffData::GetDesc(int32_t num) {
   const BuffData* t = Table();
   const std::string& fallback = t ? t->data_.GetValueByNumber("Desc", num) : kNoText;
   if (!LocalizationManager::IsAvailable()) return fallback;
-  return LocalizationManager::GetText(std::to_string(num), fallback);
+  return LocalizationManager::Instance->GetText(std::to_string(num), fallback);
 }
 
 namespace {
@@ -130,3 +131,5 @@ const std::vector<int32_t>& BuffData::GetDuplicateNum(int32_t num) {
   const auto* list = t ? ListOf(t->duplicateNum, num) : nullptr;
   return list ? *list : kNone;
 }
+
+PLATFORM_RESET_HOOK(BuffData::ResetStaticData);

@@ -1,6 +1,7 @@
 #include "core/quest_list_data.h"
 
-#include "core/localization_stub.h"
+#include "core/localization_manager.h"
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -60,5 +61,7 @@ std::string QuestListData::GetDesc(int32_t questNumber) {
   if (!t) return "";
   const std::string& fallback = t->data_.GetStringValueByNumber("Desc", questNumber);
   if (!LocalizationManager::IsAvailable()) return fallback;
-  return LocalizationManager::GetText(std::to_string(questNumber), fallback);
+  return LocalizationManager::Instance->GetText(std::to_string(questNumber), fallback);
 }
+
+PLATFORM_RESET_HOOK(QuestListData::ResetStaticData);

@@ -7,13 +7,16 @@
 #include "core/buff_data.h"
 #include "core/character_data.h"
 #include "core/game_controller.h"
+#include "core/localization_manager.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_asset.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/scene.h"
 #include "platform/system/data_folder.h"
+#include "platform/system/system_info.h"
 #include "platform/ui/text.h"
 #include "table_fixture.h"
 #include "tests/support/headless_world.h"
@@ -28,19 +31,12 @@ class StartUp : public testsupport::HeadlessWorld {
     HeadlessWorld::SetUp();
     setenv("TZ", "UTC0", 1);
     tzset();
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     platform::DataFolder::Set(dataDir());
     platform::RegisterSceneFiles();
   }
   void TearDown() override {
     HeadlessWorld::TearDown();
     platform::SceneManager::ClearRegistrations();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    platform::DataFolder::Reset();
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
   }
   std::string Label(const char* path) {
     for (auto* t : platform::Object::FindAllOfType<platform::Text>(true))
@@ -85,13 +81,31 @@ TEST_F(StartUp, LaterSceneCopyRemovesItselfAndLabelsKeepFollowing) {
   EXPECT_EQ(Label("GoldCnt"), "7");
 }
 
+TEST_F(StartUp, TheTranslationServiceStartsAfterTheSaveAndStoresTheDevicesLanguage) {
+  platform::SystemInfoValues device;
+  device.systemLanguage = "Japanese";
+  platform::SystemInfo::Override(device);
+  ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
+  ASSERT_TRUE(LocalizationManager::Instance);
+  EXPECT_EQ(LocalizationManager::Instance->CurrentLanguage, Language::ja);
+  EXPECT_EQ(BuffData::GetDesc(13014), "攻撃力が上がります。");
+  // The file holds the choice: a fresh run reads it back whatever the device says.
+  platform::ResetHooks::ResetAll();
+  platform::DataFolder::Set(dataDir());
+  device.systemLanguage = "French";
+  platform::SystemInfo::Override(device);
+  ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
+  EXPECT_TRUE(SaveDataObject::data->isLanguageSet);
+  EXPECT_EQ(LocalizationManager::Instance->CurrentLanguage, Language::ja);
+}
+
 TEST_F(StartUp, ReloadedPlayerShowsItsSavedBalances) {
   ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
   SaveDataObject::AddGold(42);
   SaveDataObject::SaveImmediate();
-  platform::Engine::Reset();
-  SaveDataObject::ResetStatics();
-  ResetAllTables();
+  // The next run: everything process-wide starts over on the same data folder.
+  platform::ResetHooks::ResetAll();
+  platform::DataFolder::Set(dataDir());
   ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
   EXPECT_EQ(Label("GoldCnt"), "42");
 }
