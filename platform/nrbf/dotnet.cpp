@@ -33,22 +33,6 @@ std::int32_t GraphBuilder::Add(Node node) {
   return id;
 }
 
-std::shared_ptr<const ClassLayout> GraphBuilder::Layout(bool system, std::string name, std::string library,
-                                                        std::vector<std::string> names, std::vector<TypeInfo> types) {
-  std::string key = fmt::format("{}|{}|{}|", system, name, library);
-  for (const std::string& n : names) key += n + ",";
-  auto it = layouts_.find(key);
-  if (it != layouts_.end() && it->second->memberTypes == types) return it->second;
-  auto l = std::make_shared<ClassLayout>();
-  l->name = std::move(name);
-  l->libraryName = std::move(library);
-  l->isSystem = system;
-  l->memberNames = std::move(names);
-  l->memberTypes = std::move(types);
-  layouts_[key] = l;
-  return l;
-}
-
 std::shared_ptr<const ClassLayout> MakeLayout(bool system, std::string name, std::string library,
                                               std::vector<std::string> memberNames, std::vector<TypeInfo> memberTypes) {
   auto l = std::make_shared<ClassLayout>();
@@ -57,6 +41,17 @@ std::shared_ptr<const ClassLayout> MakeLayout(bool system, std::string name, std
   l->isSystem = system;
   l->memberNames = std::move(memberNames);
   l->memberTypes = std::move(memberTypes);
+  return l;
+}
+
+std::shared_ptr<const ClassLayout> GraphBuilder::Layout(bool system, std::string name, std::string library,
+                                                        std::vector<std::string> names, std::vector<TypeInfo> types) {
+  std::string key = fmt::format("{}|{}|{}|", system, name, library);
+  for (const std::string& n : names) key += n + ",";
+  auto it = layouts_.find(key);
+  if (it != layouts_.end() && it->second->memberTypes == types) return it->second;
+  auto l = MakeLayout(system, std::move(name), std::move(library), std::move(names), std::move(types));
+  layouts_[key] = l;
   return l;
 }
 
