@@ -18,15 +18,16 @@ Engine& Engine::Get() {
   return *engine;
 }
 
-Engine::Engine() : clock_(std::make_unique<ManualClock>()) {}
+Engine::Engine() : clock_(std::make_unique<ManualClock>()) { manual_ = static_cast<ManualClock*>(clock_.get()); }
 
-ManualClock* Engine::manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
+ManualClock* Engine::manualClock() const { return manual_; }
 
 void Engine::Reset(std::unique_ptr<ClockSource> clock) {
   Engine& e = Get();
   e.TearDownAll();
   SceneManager::ResetScenes();
   e.clock_ = clock ? std::move(clock) : std::make_unique<ManualClock>();
+  e.manual_ = dynamic_cast<ManualClock*>(e.clock_.get());  // once here, not every frame
   e.clocks_ = Clocks{};
   e.clocks_.lastNow = e.clocks_.startNow = e.clock_->Now();
   e.paused_ = false;
