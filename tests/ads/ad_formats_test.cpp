@@ -7,6 +7,7 @@
 
 #include "platform/core/object.h"
 #include "platform/input/screen.h"
+#include "platform/render/window_event.h"
 #include "platform/services/ad_network.h"
 #include "platform/ui/canvas.h"
 #include "tests/ads/ads_world.h"
@@ -90,9 +91,23 @@ TEST_F(AdFormats, FailuresWithoutAnObjectPrintNull) {
 
 TEST_F(AdFormats, ADirectRewardedShowOnlyLogs) {
   auto* ads = MakeInitialised([](AdcoveAdsManager& a) { a.rewardedPlacement = "Debug"; });
+  ads->LaunchTestSuite();
+  ads->ShowRewarded();  // refused by the network while another screen is up
+  Step(1);
+  EXPECT_EQ(Count(LogLevel::Warning, "[Adcove][Rewarded] DisplayFailed. adUnitId=rw-unit, format=REWARDED, network=LocalNetwork, "
+                                     "placement=Debug, revenue=0.000000 err=code=-23, message=Another screen is shown"),
+            1);
+  AdNetwork::CloseScreen();
   ads->ShowRewarded();
   ASSERT_EQ(AdNetwork::shownScreen(), AdNetwork::Screen::Rewarded);
   Step(1);
+  EXPECT_EQ(Count(LogLevel::Info, "[Adcove][Rewarded] Displayed. adUnitId=rw-unit"), 1);
+  EXPECT_EQ(Count(LogLevel::Info, "[Adcove][Rewarded] InfoChanged. adUnitId=rw-unit"), 1);
+  const platform::UiRect close = AdNetwork::CloseButtonRect();
+  const platform::Vec2 body{close.x - 100, close.yMax() + 100};
+  platform::ApplyWindowEvent({platform::WindowEvent::Kind::MouseDown, body});
+  platform::ApplyWindowEvent({platform::WindowEvent::Kind::MouseUp, body});
+  EXPECT_EQ(Count(LogLevel::Info, "[Adcove][Rewarded] Clicked. adUnitId=rw-unit"), 1);
   ads->ShowRewarded();
   EXPECT_EQ(Count(LogLevel::Warning, "[Adcove][Rewarded] Not ready."), 1);
   AdNetwork::CloseScreen();
