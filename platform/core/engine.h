@@ -25,6 +25,7 @@ class Object;
 class Component;
 class Scene;
 class ClockSource;
+class ManualClock;
 class RoutineScheduler;
 
 enum class Phase { Physics, Input, Animation, Gui, Render, EndOfFrame };
@@ -132,6 +133,7 @@ class Engine {
   void TearDownAll();
 
   std::unique_ptr<ClockSource> clock_;
+  ManualClock* manual_ = nullptr;  // clock_ when it is a ManualClock
   Clocks clocks_;
   bool paused_ = false;
   bool focused_ = true;
