@@ -10,7 +10,6 @@
 #include "platform/core/event.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
-#include "platform/core/method_table.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/core/time.h"
@@ -19,7 +18,6 @@
 #include "platform/system/system_info.h"
 
 PLATFORM_REGISTER_COMPONENT(AdcoveAdsManager)
-
 
 using platform::AdError;
 using platform::AdInfo;
@@ -71,10 +69,9 @@ void AdcoveAdsManager::ResetStatics() { Instance.Reset(); }
 
 void AdcoveAdsManager::DeclareMethods(platform::MethodTable& m) {
   Component::DeclareMethods(m);
-  m.Method("TryShowRewardedFromButton", &AdcoveAdsManager::TryShowRewardedFromButton);
+  // A scene button may open a rewarded request of its own (the ads check scene has one).
+  m.Method<AdcoveAdsManager>("TryShowRewarded", [](AdcoveAdsManager& a) { a.TryShowRewarded(nullptr, nullptr); });
 }
-
-void AdcoveAdsManager::TryShowRewardedFromButton() { TryShowRewarded(nullptr, nullptr); }
 
 void AdcoveAdsManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("dontDestroyOnLoad", dontDestroyOnLoad);

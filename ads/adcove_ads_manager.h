@@ -88,8 +88,6 @@ class AdcoveAdsManager : public platform::Component {
   // the request is refused.
   void TryShowRewarded(Action onUserEarnedReward, Action onDidNotEarnReward);
   void LaunchTestSuite();
-  // A request whose outcome only logs, for a scene button.
-  void TryShowRewardedFromButton();
 
   // --- Interstitial, banner and the tools (the debug panel's buttons)
   void ValidateIntegration();

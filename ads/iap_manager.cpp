@@ -3,7 +3,6 @@
 #include "ads/iap_product_ids.h"
 #include "platform/assets/named_types.h"
 #include "platform/core/fields.h"
-#include "platform/core/method_table.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 
@@ -13,21 +12,22 @@ platform::Handle<IapManager> IapManager::Instance;
 PLATFORM_RESET_HOOK(IapManager::ResetStatics);
 
 namespace {
-// The shop finds the service by these names, with no build-time link to it.
+// The shop finds the service by this name, with no build-time link to it.
 [[maybe_unused]] const bool g_named = platform::NamedTypes::Register<IapManager>(IapManager::kTypeName);
 }  // namespace
 
+void IapManager::VisitFields(platform::FieldVisitor& v) { v.Field("dontDestroyOnLoad", dontDestroyOnLoad); }
+
 void IapManager::DeclareMethods(platform::MethodTable& m) {
   Component::DeclareMethods(m);
-  m.StaticProperty("Instance", &IapManager::Instance);
-  m.Event("PurchaseFailed", &IapManager::PurchaseFailed);
-  m.Method("Buy", &IapManager::Buy);
-  m.Method("BuyOrb130", &IapManager::BuyOrb130);
-  m.Method("BuyOrb620", &IapManager::BuyOrb620);
-  m.Method("BuyOrb5000", &IapManager::BuyOrb5000);
+  m.StaticProperty("Instance", &IapManager::Instance)
+      .Event("PurchaseFailed", &IapManager::PurchaseFailed)
+      .Method("Buy", &IapManager::Buy)
+      // Buttons for the three packs.
+      .Method("BuyOrb130", &IapManager::BuyOrb130)
+      .Method("BuyOrb620", &IapManager::BuyOrb620)
+      .Method("BuyOrb5000", &IapManager::BuyOrb5000);
 }
-
-void IapManager::VisitFields(platform::FieldVisitor& v) { v.Field("dontDestroyOnLoad", dontDestroyOnLoad); }
 
 void IapManager::OnCreate() {
   if (Instance && Instance.get() != this) {
