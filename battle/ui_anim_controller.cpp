@@ -1,6 +1,7 @@
 #include "battle/ui_anim_controller.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/ui/text.h"
@@ -12,11 +13,7 @@ platform::Handle<UIAnimController> UIAnimController::uiAnim;
 void UIAnimController::VisitFields(platform::FieldVisitor& v) { v.Field("estimScoreAnim", estimScoreAnim); }
 
 void UIAnimController::OnStart() {
-  if (uiAnim && uiAnim.get() != this) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  uiAnim.Reset(this);
+  if (!platform::ClaimKeptInstance(uiAnim, this)) return;
 }
 
 void UIAnimController::ShowEstScore(const std::string& score) {
