@@ -17,18 +17,13 @@
 #include "platform/services/ad_network.h"
 #include "platform/services/ad_units.h"
 #include "platform/system/system_info.h"
-#include "platform/ui/ui_methods.h"
 
 PLATFORM_REGISTER_COMPONENT(AdcoveAdsManager)
 
-namespace {
-// A scene button may open a rewarded request of its own (the ads check scene has one).
-[[maybe_unused]] const bool g_buttons = [] {
-  platform::UiMethods::Add<AdcoveAdsManager>(
-      "TryShowRewarded", [](AdcoveAdsManager& m, const platform::UiCallArg&) { m.TryShowRewarded(nullptr, nullptr); });
-  return true;
-}();
-}  // namespace
+void AdcoveAdsManager::DeclareMethods(platform::MethodTable& m) {
+  Component::DeclareMethods(m);
+  m.Method("TryShowRewarded", static_cast<void (AdcoveAdsManager::*)()>(&AdcoveAdsManager::TryShowRewarded));
+}
 
 using platform::AdError;
 using platform::AdInfo;

@@ -32,6 +32,8 @@ class IapManager : public platform::Component {
   void BuyOrb130();
   void BuyOrb620();
   void BuyOrb5000();
+  // "Instance", "PurchaseFailed" and "Buy" by name; the three pack buttons.
+  static void DeclareMethods(platform::MethodTable& m);
   // Prepares the store: nothing to prepare in this build.
   void Initialize() {}
   bool IsInitialized() const { return false; }

@@ -14,9 +14,9 @@
 #include "platform/core/kept_instance.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/random.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/core/time.h"
+#include "platform/system/random_id.h"
 
 namespace Velmora::Analytics {
 
@@ -255,7 +255,7 @@ void AnalyticsManager::InitializeCloudnestServiceWithCurrentId(bool isAuthed) {
 void AnalyticsManager::BeginSession() {
   if (!backendReady || sessionActive) return;
   sessionActive = true;
-  sessionId = platform::Random::NewId128Hex();
+  sessionId = platform::NewRandomId128Hex();
   sessionStartRealtime = static_cast<float>(platform::Time::realtimeSinceStartup());
   Log(AnalyticsEventNames::SessionStart, AnalyticsParamNames::SessionId, sessionId);
   if (!s_UserId.empty()) {
