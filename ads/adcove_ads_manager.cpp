@@ -20,11 +20,6 @@
 
 PLATFORM_REGISTER_COMPONENT(AdcoveAdsManager)
 
-void AdcoveAdsManager::DeclareMethods(platform::MethodTable& m) {
-  Component::DeclareMethods(m);
-  m.Method("TryShowRewarded", static_cast<void (AdcoveAdsManager::*)()>(&AdcoveAdsManager::TryShowRewarded));
-}
-
 using platform::AdError;
 using platform::AdInfo;
 using platform::AdNetwork;
@@ -72,6 +67,12 @@ AdcoveAdsManager::~AdcoveAdsManager() = default;
 std::string AdcoveAdsManager::PlatformName() { return platform::SystemInfo::Get().platformName; }
 
 void AdcoveAdsManager::ResetStatics() { Instance.Reset(); }
+
+void AdcoveAdsManager::DeclareMethods(platform::MethodTable& m) {
+  Component::DeclareMethods(m);
+  // A scene button may open a rewarded request of its own (the ads check scene has one).
+  m.Method<AdcoveAdsManager>("TryShowRewarded", [](AdcoveAdsManager& a) { a.TryShowRewarded(nullptr, nullptr); });
+}
 
 void AdcoveAdsManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("dontDestroyOnLoad", dontDestroyOnLoad);

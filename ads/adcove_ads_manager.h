@@ -87,9 +87,6 @@ class AdcoveAdsManager : public platform::Component {
   // Exactly one of the two runs, once: later from the frame or focus handling, or at once when
   // the request is refused.
   void TryShowRewarded(Action onUserEarnedReward, Action onDidNotEarnReward);
-  // A scene button's request of its own, with no callbacks (the ads check scene has one).
-  void TryShowRewarded() { TryShowRewarded(nullptr, nullptr); }
-  static void DeclareMethods(platform::MethodTable& m);
   void LaunchTestSuite();
 
   // --- Interstitial, banner and the tools (the debug panel's buttons)
@@ -116,6 +113,7 @@ class AdcoveAdsManager : public platform::Component {
 
   int ExecutionOrder() const override { return kExecutionOrder; }
   void VisitFields(platform::FieldVisitor& v) override;
+  static void DeclareMethods(platform::MethodTable& m);
 
   AdcoveAdsManager();
   ~AdcoveAdsManager() override;

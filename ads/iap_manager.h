@@ -32,8 +32,6 @@ class IapManager : public platform::Component {
   void BuyOrb130();
   void BuyOrb620();
   void BuyOrb5000();
-  // "Instance", "PurchaseFailed" and "Buy" by name; the three pack buttons.
-  static void DeclareMethods(platform::MethodTable& m);
   // Prepares the store: nothing to prepare in this build.
   void Initialize() {}
   bool IsInitialized() const { return false; }
@@ -42,6 +40,8 @@ class IapManager : public platform::Component {
   static void ResetStatics() { Instance.Reset(); }
 
   void VisitFields(platform::FieldVisitor& v) override;
+  // "Instance", "PurchaseFailed" and "Buy" by name; the pack buttons.
+  static void DeclareMethods(platform::MethodTable& m);
 
  protected:
   void OnCreate() override;
