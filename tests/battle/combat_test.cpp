@@ -61,11 +61,6 @@ class Combat : public FightWorld {
       if (c.who == "HeroModel" && c.arg == arg) out.push_back(c);
     return out;
   }
-  TextAnimPlayer* LastNumber() const {
-    TextAnimPlayer* last = nullptr;
-    for (auto* t : platform::Object::FindAllOfType<TextAnimPlayer>()) last = t;
-    return last;
-  }
 };
 
 TEST_F(Combat, MaxHpAddsTheTruncatedBuffSumAndLargeHpUsesLongerLines) {
@@ -174,8 +169,8 @@ TEST_F(Combat, TheHeroTakesLessWithDamageCutAndNothingWhenItDodges) {
     enemySide->StartTurn();
     StepSeconds(0.6);
     EXPECT_EQ(1000 - hero->hpNow, c.loss) << c.number;
-    ASSERT_NE(LastNumber(), nullptr);
-    EXPECT_EQ(LastNumber()->text, c.number);
+    ASSERT_NE(ShownNumber(), nullptr);
+    EXPECT_EQ(ShownNumber()->text, c.number);
     EXPECT_EQ(foe->hitCnt - before, c.loss > 0 ? 1 : 0) << "a dodged hit is not counted";
   }
 }
