@@ -18,15 +18,16 @@ Engine& Engine::Get() {
   return *engine;
 }
 
-Engine::Engine() : clock_(std::make_unique<ManualClock>()) {}
+Engine::Engine() : clock_(std::make_unique<ManualClock>()) { manual_ = static_cast<ManualClock*>(clock_.get()); }
 
-ManualClock* Engine::manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
+ManualClock* Engine::manualClock() const { return manual_; }
 
 void Engine::Reset(std::unique_ptr<ClockSource> clock) {
   Engine& e = Get();
   e.TearDownAll();
   SceneManager::ResetScenes();
   e.clock_ = clock ? std::move(clock) : std::make_unique<ManualClock>();
+  e.manual_ = dynamic_cast<ManualClock*>(e.clock_.get());  // once here, not every frame
   e.clocks_ = Clocks{};
   e.clocks_.lastNow = e.clocks_.startNow = e.clock_->Now();
   e.paused_ = false;
@@ -163,7 +164,7 @@ void Engine::RunUpdates(int which) {
   for (auto& [order, bucket] : updates_) {
     for (size_t i = 0; i < bucket.size(); ++i) {
       Component* c = bucket[i];
-      if (!c || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
+      if (!c || (c->noCallbacks_ & (1u << which)) || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
       switch (which) {
         case 0: c->OnUpdate(); break;
         case 1: c->OnLateUpdate(); break;
@@ -345,12 +346,14 @@ void Engine::MarkForDestroy(Object* o) {
     for (auto& ch : x->children_) mark(ch.get());
   };
   mark(o);
+  o->transform().MarkChanged();
   destroyObjects_.emplace_back(o);
 }
 
 void Engine::MarkForDestroy(Component* c) {
   if (teardown_ || c->destroying_) return;
   c->destroying_ = true;
+  if (c->object_) c->object_->transform().MarkChanged();
   destroyComponents_.emplace_back(c);
 }
 
@@ -382,6 +385,7 @@ void Engine::DestroyNow(Object* o) {
   auto& list = o->SiblingList();
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; });
   if (it == list.end()) return;
+  if (Object* parent = o->parent()) parent->transform().MarkChanged();
   auto owned = std::move(*it);
   list.erase(it);
   owned.reset();
@@ -397,6 +401,7 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   if (!h) return;
   Object* o = c->object_;
+  o->transform().DerivedChanged();
   auto& comps = o->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
   if (it != comps.end()) {
