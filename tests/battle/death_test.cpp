@@ -167,6 +167,21 @@ TEST_F(Death, TheLastEnemyLeftAtZeroWithoutAFinishingHitIsWonWhenTheTurnPasses) 
   EXPECT_TRUE(PanelTriggered("clear"));
 }
 
+TEST_F(Death, ThePassedTurnAfterTheLastButOneEnemyBringsTheLastOneIn) {
+  while (enemySide->charInfos.size() > 1) enemySide->charInfos.pop_front();
+  StageController::SetPlayerAction();
+  foe->hpNow = 10;
+  HeroHits("DS");
+  hero->ForceEndTurnNow();
+  StepSeconds(0.2);
+  EXPECT_TRUE(StageController::IsEnemyTurn());
+  EXPECT_FALSE(StageController::IsGameOver());
+  EXPECT_GT(foe->hpNow, 0) << "the last enemy stands";
+  StepSeconds(0.7);
+  EXPECT_TRUE(StageController::IsPlayerInput()) << "its entry hands the turn back";
+  EXPECT_EQ(CountSent("stage_clear"), 0);
+}
+
 TEST_F(Death, AKilledEnemyWithOthersToComeIsCountedAndTheNextOneEnters) {
   ASSERT_FALSE(enemySide->charInfos.empty());
   std::int32_t nextHp = enemySide->charInfos.front().hp;

@@ -4,6 +4,7 @@
 #include "core/character_data.h"
 #include "core/save_data_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/text.h"
 #include "screens/tutorial_manager.h"
 #include "tests/battle/fight_world.h"
 
@@ -136,6 +137,29 @@ TEST_F(Turns, StartingTheStageWaitsHalfASecondAndReportsItsWave) {
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(IntParam(started[0], "stage_id"), 1);
   EXPECT_EQ(IntParam(started[0], "wave_num"), 1);
+  EXPECT_EQ(panel->object()->Find("StageNum")->GetComponent<platform::Text>()->text(), "Level 01");
+}
+
+TEST_F(Turns, GetToTitleOutsideThePauseScreenOpensItAndTheResetWaitsForTheResume) {
+  struct Case {
+    GameState from;
+    bool opensPause;
+  };
+  for (Case c : {Case{GameState::PlayerInput, true}, Case{GameState::EnemyTurn, true}, Case{GameState::GameOver, false}}) {
+    Settle(c.from);
+    panel->ResetTrigger("reset");
+    stage->GetToTitle();
+    EXPECT_TRUE(PanelTriggered("reset")) << "the reset's first step runs at once";
+    EXPECT_EQ(StageController::IsPaused(), c.opensPause);
+    StepSeconds(2);
+    EXPECT_EQ(StageController::IsBeforeGame(), !c.opensPause);
+    if (c.opensPause) {
+      StageController::PauseButtonPushed();
+      EXPECT_EQ(stage->gameState, c.from);
+      StepSeconds(0.85);
+      EXPECT_TRUE(StageController::IsBeforeGame());
+    }
+  }
 }
 
 TEST_F(Turns, TheStartButtonWaitsForARunningLesson) {
