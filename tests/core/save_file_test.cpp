@@ -16,6 +16,7 @@
 #include "core/util.h"
 #include "tests/core/save_dump.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/log_capture.h"
 
 using namespace platform::nrbf;
 
@@ -54,7 +55,7 @@ class SaveFile : public testing::Test {
   std::string SavePath() const { return (dir_.path() / ("Save.dat")).string(); }
 
   testsupport::TempFolder dir_;
-  std::shared_ptr<platform::CaptureSink> log_ = std::make_shared<platform::CaptureSink>();
+  std::shared_ptr<testsupport::CaptureSink> log_ = std::make_shared<testsupport::CaptureSink>();
 };
 
 TEST_F(SaveFile, FirstStartWritesTheNewPlayerWithTheFirstDayRecords) {
