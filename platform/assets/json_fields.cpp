@@ -7,20 +7,6 @@
 
 namespace platform {
 
-const char* JsonTypeName(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a true/false value";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
-  }
-}
-
 Json FloatToJson(float v) {
   if (!std::isfinite(v)) return static_cast<double>(v);  // nlohmann writes null; the reader reports it
   char buf[32];
@@ -152,64 +138,21 @@ namespace {
 std::string Expected(const char* what, const Json& got) { return std::string("expected ") + what + ", got " + JsonTypeName(got); }
 }  // namespace
 
-void JsonFieldReader::Field(std::string_view name, bool& v) {
+// Every scalar field goes through one range-checked conversion.
+template <class T, class Convert>
+void JsonFieldReader::Scalar(std::string_view name, T& v, Convert convert) {
   std::string path;
   const Json* j = Take(name, path);
   if (!j) return;
-  if (!j->is_boolean()) return Fail(path, Expected("true or false", *j));
-  v = j->get<bool>();
+  if (std::string error = convert(*j, v); !error.empty()) Fail(path, error);
 }
 
-void JsonFieldReader::Field(std::string_view name, std::int32_t& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_number_integer()) return Fail(path, Expected("a whole number", *j));
-  if (j->is_number_unsigned()) {
-    auto u = j->get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return Fail(path, "number out of range");
-    v = static_cast<std::int32_t>(u);
-    return;
-  }
-  auto i = j->get<std::int64_t>();
-  if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
-    return Fail(path, "number out of range");
-  v = static_cast<std::int32_t>(i);
-}
-
-void JsonFieldReader::Field(std::string_view name, std::int64_t& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_number_integer()) return Fail(path, Expected("a whole number", *j));
-  if (j->is_number_unsigned() && j->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-    return Fail(path, "number out of range");
-  v = j->get<std::int64_t>();
-}
-
-void JsonFieldReader::Field(std::string_view name, float& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_number()) return Fail(path, Expected("a number", *j));
-  v = static_cast<float>(j->get<double>());
-}
-
-void JsonFieldReader::Field(std::string_view name, double& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_number()) return Fail(path, Expected("a number", *j));
-  v = j->get<double>();
-}
-
-void JsonFieldReader::Field(std::string_view name, std::string& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_string()) return Fail(path, Expected("a string", *j));
-  v = j->get<std::string>();
-}
+void JsonFieldReader::Field(std::string_view name, bool& v) { Scalar(name, v, JsonToBool); }
+void JsonFieldReader::Field(std::string_view name, std::int32_t& v) { Scalar(name, v, JsonToInt32); }
+void JsonFieldReader::Field(std::string_view name, std::int64_t& v) { Scalar(name, v, JsonToInt64); }
+void JsonFieldReader::Field(std::string_view name, float& v) { Scalar(name, v, JsonToFloat); }
+void JsonFieldReader::Field(std::string_view name, double& v) { Scalar(name, v, JsonToDouble); }
+void JsonFieldReader::Field(std::string_view name, std::string& v) { Scalar(name, v, JsonToString); }
 
 bool JsonFieldReader::ReadFloats(std::string_view name, float* out, std::size_t minCount, std::size_t maxCount,
                                  std::size_t& got, std::string& path) {
@@ -225,7 +168,11 @@ bool JsonFieldReader::ReadFloats(std::string_view name, float* out, std::size_t 
   if (!j->is_array() || j->size() < minCount || j->size() > maxCount) return bad();
   for (auto& e : *j)
     if (!e.is_number()) return bad();
-  for (std::size_t i = 0; i < j->size(); ++i) out[i] = static_cast<float>((*j)[i].get<double>());
+  for (std::size_t i = 0; i < j->size(); ++i)
+    if (std::string error = JsonToFloat((*j)[i], out[i]); !error.empty()) {
+      Fail(path + "[" + std::to_string(i) + "]", error);
+      return false;
+    }
   got = j->size();
   return true;
 }

@@ -89,11 +89,13 @@ void LoadLocked(State& s) {
   s.file = DataFolder::Path() / "settings.txt";
   s.loaded = true;
   s.values.clear();
+  // What an interrupted save left beside the file would otherwise pile up run after run.
+  Files::RemoveLeftoverTemporaries(s.file);
   std::string bytes;
-  FileResult r = Files::Read(s.file, bytes);
+  const FileStatus r = Files::Read(s.file, bytes);
   if (r == FileResult::NotFound) return;
-  if (r != FileResult::Ok) {
-    Log::Error("Settings file {} couldn't be read ({}); starting with no settings", s.file.string(), FileResultName(r));
+  if (!r.ok()) {
+    Log::Error("Settings file {} couldn't be read ({}); starting with no settings", s.file.string(), r.reason);
     return;
   }
   std::string_view text = bytes;
@@ -153,14 +155,14 @@ void Settings::Set(std::string_view key, std::string_view value) {
   s.values[std::string(key)] = std::string(value);
 }
 
-FileResult Settings::Save() {
+FileStatus Settings::Save() {
   std::lock_guard lock(S().mutex);
   State& s = Ready();
   std::string text(kHeader);
   text += '\n';
   for (auto& [k, v] : s.values) text += Escape(k) + '\t' + Escape(v) + '\n';
-  FileResult r = Files::ReplaceAtomically(s.file, text);
-  if (r != FileResult::Ok) Log::Error("Settings couldn't be saved to {} ({})", s.file.string(), FileResultName(r));
+  FileStatus r = Files::ReplaceAtomically(s.file, text);
+  if (!r.ok()) Log::Error("Settings couldn't be saved to {} ({})", s.file.string(), r.reason);
   return r;
 }
 
