@@ -1,6 +1,6 @@
 #include "core/buff_data.h"
 
-#include "core/localization_stub.h"
+#include "core/localization_manager.h"
 #include "core/table_lists.h"
 #include "platform/core/log.h"
 
@@ -84,7 +84,7 @@ std::string BuffData::GetDesc(int32_t num) {
   const BuffData* t = Table();
   const std::string& fallback = t ? t->data_.GetValueByNumber("Desc", num) : kNoText;
   if (!LocalizationManager::IsAvailable()) return fallback;
-  return LocalizationManager::GetText(std::to_string(num), fallback);
+  return LocalizationManager::Instance->GetText(std::to_string(num), fallback);
 }
 
 namespace {

@@ -46,13 +46,7 @@ TableStatus DataWrapper::RequireColumn(std::string_view key) const {
   const auto it = data.find(key);
   if (it == data.end()) return TableError{table_, std::string(key), 0, "the column is missing"};
   const size_t rows = GetAllNumbers().size();
-  if (it->second.size() != rows) {
-    // A row with too few cells shifts the rest of the column up, so the fault shows at the end.
-    const auto row = static_cast<int32_t>(std::min(it->second.size(), rows) + 1);
-    return TableError{table_, std::string(key), row,
-                      fmt::format("the column has {} cells for {} rows (a row lacks a cell or the header repeats the name)",
-                                  it->second.size(), rows)};
-  }
+  if (it->second.size() != rows) return ColumnLengthError(table_, std::string(key), it->second.size(), rows);
   return {};
 }
 

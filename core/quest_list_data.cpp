@@ -1,6 +1,6 @@
 #include "core/quest_list_data.h"
 
-#include "core/localization_stub.h"
+#include "core/localization_manager.h"
 
 namespace {
 
@@ -60,5 +60,5 @@ std::string QuestListData::GetDesc(int32_t questNumber) {
   if (!t) return "";
   const std::string& fallback = t->data_.GetStringValueByNumber("Desc", questNumber);
   if (!LocalizationManager::IsAvailable()) return fallback;
-  return LocalizationManager::GetText(std::to_string(questNumber), fallback);
+  return LocalizationManager::Instance->GetText(std::to_string(questNumber), fallback);
 }

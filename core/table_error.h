@@ -2,6 +2,7 @@
 // Table builders hand these back as values; nothing is thrown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ class [[nodiscard]] TableResult {
  private:
   std::variant<T, TableError> v_;
 };
+
+// A column with another number of cells than the table has rows: a row lacks a cell (which
+// shifts the rest of the column up, so the fault shows at the end) or the header repeats a name.
+TableError ColumnLengthError(std::string table, std::string column, std::size_t cells, std::size_t rows);
 
 // Writes the error line of a table that could not be built and hands the error back.
 TableError ReportTableError(TableError error);

@@ -101,24 +101,52 @@ std::int32_t SystemMemoryMb() {
   return mb > 0x7fffffffull ? 0x7fffffff : static_cast<std::int32_t>(mb);
 }
 
-std::string SystemLocale() {
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(var);
-    if (value && *value) return value;
-  }
-  return {};
+bool IsCLocale(std::string_view locale) {
+  const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+  return name.empty() || name == "C" || name == "POSIX";
 }
 
 }  // namespace
 
+std::string SystemInfo::LocaleFromEnvironment(const EnvironmentLookup& getenv) {
+  auto value = [&](const char* var) -> std::string_view {
+    const char* v = getenv(var);
+    return v ? std::string_view(v) : std::string_view();
+  };
+  std::string_view locale;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = value(var);
+    if (!locale.empty()) break;
+  }
+  // As gettext does: the LANGUAGE list wins, except over the C locale, which stays English.
+  if (IsCLocale(locale)) return "C";
+  std::string_view list = value("LANGUAGE");
+  while (!list.empty()) {
+    const std::string_view first = list.substr(0, list.find(':'));
+    if (!first.empty()) return std::string(first);
+    list.remove_prefix(1);
+  }
+  return std::string(locale);
+}
+
 std::string SystemInfo::LanguageNameFromLocale(const std::string& locale) {
-  // "ll_CC.codeset@modifier": the language and, for Chinese, the region decide.
+  // "ll[_Script][_CC][.codeset][@modifier]", with "-" allowed for "_": the language decides,
+  // and for Chinese the script, else the region.
+  if (IsCLocale(locale)) return "English";
   std::string_view text(locale);
   text = text.substr(0, text.find_first_of(".@"));
   const std::string_view language = text.substr(0, text.find_first_of("_-"));
-  const std::string_view region =
-      text.size() > language.size() ? text.substr(language.size() + 1) : std::string_view();
   if (language == "zh") {
+    std::string_view script, region;
+    std::string_view rest = text.substr(language.size());
+    while (!rest.empty()) {
+      rest.remove_prefix(1);
+      const std::string_view part = rest.substr(0, rest.find_first_of("_-"));
+      rest.remove_prefix(part.size());
+      (part.size() == 4 ? script : region) = part;
+    }
+    if (script == "Hant") return "ChineseTraditional";
+    if (script == "Hans") return "ChineseSimplified";
     if (region == "TW" || region == "HK" || region == "MO") return "ChineseTraditional";
     if (region.empty()) return "Chinese";
     return "ChineseSimplified";
@@ -151,7 +179,7 @@ SystemInfoValues SystemInfo::ReadMachine() {
   v.operatingSystem = OperatingSystem();
   v.graphicsDeviceName = GraphicsDevice();
   v.systemMemoryMb = SystemMemoryMb();
-  v.systemLanguage = LanguageNameFromLocale(SystemLocale());
+  v.systemLanguage = LanguageNameFromLocale(LocaleFromEnvironment([](const char* var) { return std::getenv(var); }));
   v.appVersion = kAppVersion;
   v.engineVersion = kEngineVersion;
   v.platformName = kPlatformName;

@@ -47,7 +47,7 @@ TEST_F(BuffDataTest, TextsAndClassesByNumber) {
   EXPECT_EQ(BuffData::GetTypeNum(13099), -1);
   EXPECT_EQ(BuffData::GetName(13002), "Red");
   EXPECT_EQ(BuffData::GetName(13099), "");
-  // No translation yet: the table's own text answers.
+  // Without the translation service the table's own text answers.
   EXPECT_EQ(BuffData::GetDesc(13001), "More circles.");
 }
 

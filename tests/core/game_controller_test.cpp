@@ -7,6 +7,7 @@
 #include "core/buff_data.h"
 #include "core/character_data.h"
 #include "core/game_controller.h"
+#include "core/localization_manager.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "platform/assets/resources.h"
@@ -14,6 +15,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/system/data_folder.h"
+#include "platform/system/system_info.h"
 #include "platform/ui/text.h"
 #include "table_fixture.h"
 #include "tests/support/headless_world.h"
@@ -39,6 +41,7 @@ class StartUp : public testsupport::HeadlessWorld {
     platform::SceneManager::ClearRegistrations();
     platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     platform::DataFolder::Reset();
+    platform::SystemInfo::Reset();
     SaveDataObject::ResetStatics();
     ResetAllTables();
   }
@@ -83,6 +86,25 @@ TEST_F(StartUp, LaterSceneCopyRemovesItselfAndLabelsKeepFollowing) {
   EXPECT_EQ(SaveDataObject::GoldChanged.Count(), subscribers);
   SaveDataObject::AddGold(7);
   EXPECT_EQ(Label("GoldCnt"), "7");
+}
+
+TEST_F(StartUp, TheTranslationServiceStartsAfterTheSaveAndStoresTheDevicesLanguage) {
+  platform::SystemInfoValues device;
+  device.systemLanguage = "Japanese";
+  platform::SystemInfo::Override(device);
+  ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
+  ASSERT_TRUE(LocalizationManager::Instance);
+  EXPECT_EQ(LocalizationManager::Instance->CurrentLanguage, Language::ja);
+  EXPECT_EQ(BuffData::GetDesc(13014), "攻撃力が上がります。");
+  // The file holds the choice: a fresh run reads it back whatever the device says.
+  platform::Engine::Reset();
+  SaveDataObject::ResetStatics();
+  ResetAllTables();
+  device.systemLanguage = "French";
+  platform::SystemInfo::Override(device);
+  ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
+  EXPECT_TRUE(SaveDataObject::data->isLanguageSet);
+  EXPECT_EQ(LocalizationManager::Instance->CurrentLanguage, Language::ja);
 }
 
 TEST_F(StartUp, ReloadedPlayerShowsItsSavedBalances) {

@@ -14,7 +14,9 @@ TEST(SystemInfo, NamesTheLanguageOfALocale) {
   const Case cases[] = {
       {"ko_KR.UTF-8", "Korean"},       {"en_US", "English"},         {"pt_BR.utf8@euro", "Portuguese"},
       {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_TW", "ChineseTraditional"}, {"zh", "Chinese"},
-      {"C.UTF-8", "Unknown"},          {"POSIX", "Unknown"},         {"", "Unknown"},
+      {"zh_Hant_TW", "ChineseTraditional"}, {"zh-Hant", "ChineseTraditional"}, {"zh_HK.UTF-8", "ChineseTraditional"},
+      {"zh_Hans_SG", "ChineseSimplified"}, {"zh_SG", "ChineseSimplified"},
+      {"C.UTF-8", "English"},          {"POSIX", "English"},         {"C", "English"},
       {"xx_YY", "Unknown"},
   };
   for (const auto& c : cases) EXPECT_EQ(SystemInfo::LanguageNameFromLocale(c.locale), c.name) << c.locale;

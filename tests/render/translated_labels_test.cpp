@@ -1,0 +1,175 @@
+// Labels set from the translation service in a real window (run by with_xvfb.sh): each shows the
+// table's cell, read here without the game's reader, in glyphs the font holds.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/localization_manager.h"
+#include "core/save_data_object.h"
+#include "platform/assets/resources.h"
+#include "platform/core/object.h"
+#include "platform/render/sdl_painter.h"
+#include "platform/render/sdl_window.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "tests/render/render_fixture.h"
+#include "tests/render/surface_painter.h"
+
+using namespace platform;
+
+namespace {
+
+// One CSV row split by the usual quoting rules: commas inside double quotes do not split, and
+// the quotes go.
+std::vector<std::string> SplitRow(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      cells.emplace_back();
+    else
+      cells.back() += c;
+  }
+  return cells;
+}
+
+// The cell of `key` in `column` of the shipped table, read straight from the file.
+std::string CellOf(const std::string& key, const std::string& column) {
+  std::ifstream in(std::filesystem::path(LINKBATTLE_SOURCE_DIR) / "assets/Datas/LocalizationData.csv");
+  std::string line;
+  std::getline(in, line);
+  const auto header = SplitRow(line);
+  const auto at = std::find(header.begin(), header.end(), column) - header.begin();
+  while (std::getline(in, line)) {
+    const auto cells = SplitRow(line);
+    if (!cells.empty() && cells[0] == key && static_cast<std::size_t>(at) < cells.size()) return cells[at];
+  }
+  return "<no cell>";
+}
+
+std::vector<Uint32> CodePoints(const std::string& s) {
+  std::vector<Uint32> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    Uint32 cp = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+class TranslatedLabels : public RenderWorld {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("LINKBATTLE_WINDOW_TESTS")) GTEST_SKIP() << "run by tests/render/with_xvfb.sh";
+    RenderWorld::SetUp();
+    SaveDataObject::ResetStatics();
+    Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
+  }
+  void TearDown() override {
+    RenderSystem::SetBackend(nullptr);
+    window_.reset();
+    RenderWorld::TearDown();
+    SaveDataObject::ResetStatics();
+  }
+  std::unique_ptr<SdlWindow> window_;
+};
+
+TEST_F(TranslatedLabels, ShowTheTableCellsInEveryScript) {
+  struct Case {
+    Language language;
+    const char* column;
+    const char* key;
+  };
+  const Case cases[] = {
+      {Language::ko, "ko", "13010"},    {Language::ja, "ja", "13012"}, {Language::zh_CN, "zh-CN", "13015"},
+      {Language::zh_TW, "zh-TW", "13018"}, {Language::vi, "vi", "13024"},
+  };
+  std::string error;
+  window_ = SdlWindow::Open(WindowOptions{}, error);
+  ASSERT_TRUE(window_) << error;
+  const Vec2 screen = window_->drawableSize();
+  RenderSystem::SetScreenSize(screen);
+  RenderSystem::SetBackend(window_.get());
+
+  auto* service = Object::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+  Object* canvas = CreateUiObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    service->SetLanguage(c.language);
+    names.push_back(std::string("Label_") + c.column);
+    Object* o = CreateUiObject(names.back(), canvas);
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->SetAnchors({0, 1}, {1, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetSizeDelta({-60, 160});
+    rt->SetAnchoredPosition({0, -40 - 180 * static_cast<float>(i)});
+    auto* text = o->AddComponent<Text>();
+    text->SetFontSize(44);
+    text->SetText(service->GetText(c.key, "?"));
+    EXPECT_EQ(text->text(), CellOf(c.key, c.column)) << c.column;
+  }
+  EXPECT_FALSE(log->Contains(LogLevel::Warning, "not found"));
+
+  // Every character drawn is in the font, so none shows as a missing-glyph box.
+  ASSERT_EQ(TTF_Init(), 0);
+  TTF_Font* font = TTF_OpenFontIndex(SdlPainter::FontPath().c_str(), 16, 0);
+  ASSERT_NE(font, nullptr);
+  for (const auto& c : cases)
+    for (Uint32 cp : CodePoints(CellOf(c.key, c.column))) EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << c.column << " U+" << std::hex << cp;
+  TTF_CloseFont(font);
+  TTF_Quit();
+
+  const auto out = std::filesystem::path(LINKBATTLE_BINARY_DIR) / "translated-labels.png";
+  Step(2);
+  window_->RequestScreenshot(out.string());
+  Step();
+  ASSERT_TRUE(window_->screenshotTaken() && window_->screenshotOk());
+
+  // The window shows each label as the software painter draws the same frame.
+  SurfacePainter reference(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  reference.Draw(frame());
+  SDL_Surface* loaded = IMG_Load(out.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(shot, nullptr);
+  auto lit = [shot](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, shot->h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, shot->w); ++x) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<const Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x], shot->format, &r, &g, &b);
+        if (r + g + b > 60) ++n;
+      }
+    return n;
+  };
+  for (const auto& name : names) {
+    const auto items = frame().From(name);
+    ASSERT_EQ(items.size(), 1u) << name;
+    const DrawItem& item = *items.front();
+    const int x0 = static_cast<int>(item.center.x - item.size.x / 2), x1 = static_cast<int>(item.center.x + item.size.x / 2);
+    const int y0 = static_cast<int>(item.center.y - item.size.y / 2), y1 = static_cast<int>(item.center.y + item.size.y / 2);
+    const int want = reference.Lit(std::max(x0, 0), std::max(y0, 0), std::min(x1, shot->w), std::min(y1, shot->h));
+    EXPECT_GT(want, 300) << name;
+    EXPECT_NEAR(lit(x0, y0, x1, y1), want, want * 0.1) << name;
+  }
+  SDL_FreeSurface(shot);
+}
+
+}  // namespace
