@@ -23,11 +23,14 @@ class BuffManager : public platform::Component {
   static platform::Handle<BuffManager> bf;  // the scene's one instance
 
   std::shared_ptr<BuffMap> collectedBuffs;
+  OrderedMap<std::int32_t, std::int32_t> singleWaveBuff;  // 13012 -> the wave it was taken in
 
   // --- queries (0 when not collected or when there is no buff manager)
   static std::int32_t GetBuffLevel(std::int32_t n);
   static float GetBuffEffectNum(std::int32_t n);
-  // The live map; an empty map of its own when the scene has no buff manager.
+  // The wave-bound attack bonus: its truncated effect while in the wave it was taken in.
+  static std::int32_t GetSingleWaveBuffEffect(std::int32_t waveNow);
+  // The live map of its own when the scene has no buff manager.
   static std::shared_ptr<BuffMap> GetCollectedBuffs();
 
   // --- the stage controller's calls
@@ -35,9 +38,16 @@ class BuffManager : public platform::Component {
   static void Init();
   static void SetBuffClear();  // game over: everything collected reads 0 from now on
   static void ResetBuffs();    // stage reset
+  static void GetReady();         // the stage's buff pool
+  static void BuffSelectStart();  // a new wave: the offer opens
+  static void HideSelectionUI();
+  static void ShowCollectedBuffs(bool show);
+  // A collected buff one level up (the revive once used).
+  static void SetBuffUsed(std::int32_t n);
 
   // --- pop-ups (nothing to show yet)
   static void ShowActiveBuffUI(std::int32_t n);
+  static void PopBuffIcon(std::int32_t n);
 
   static void ResetStatics();
 

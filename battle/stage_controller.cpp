@@ -1,11 +1,14 @@
 #include "battle/stage_controller.h"
 
 #include "battle/buff_manager.h"
+#include "battle/char_controller.h"
+#include "battle/enemy_controller.h"
+#include "battle/player_controller.h"
 #include "board/circle_manager.h"
-#include "board/circle_property.h"
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 
 PLATFORM_REGISTER_COMPONENT(StageController)
 
@@ -16,6 +19,15 @@ float StageController::tmpTimeScale = 1.0f;
 void StageController::VisitFields(platform::FieldVisitor& v) {
   v.Field("circleManager", circleManager);
   v.Field("enemyColor", enemyColor);
+  v.Field("player", player);
+  v.Field("enemy", enemy);
+  v.Field("startEndAnim", startEndAnim);
+  v.Field("pauseScreen", pauseScreen);
+  v.Field("enemyWaveUI", enemyWaveUI);
+  v.Field("healthBarUI", healthBarUI);
+  v.Field("menuUI", menuUI);
+  v.Field("warningAnim", warningAnim);
+  v.Field("doubleRewardButton", doubleRewardButton);
 }
 
 void StageController::OnCreate() {
@@ -27,9 +39,18 @@ void StageController::OnCreate() {
   waveCount = 1;
 }
 
-void StageController::OnStart() { InitOnce(); }
+void StageController::OnStart() {
+  InitOnce();
+  if (menuUI) {
+    if (platform::Object* top = menuUI->Find("TopMenu")) resourceAnim = top->GetComponent<platform::Animator>();
+  }
+  GetReady();
+}
 
-void StageController::InitOnce() { BuffManager::Init(); }
+void StageController::InitOnce() {
+  endTurnList.clear();
+  BuffManager::Init();
+}
 
 namespace {
 bool StateIs(GameState s) { return StageController::sc && StageController::sc->gameState == s; }
@@ -49,23 +70,15 @@ std::int32_t StageController::GetMainColorIdx() {
   return ((SaveDataObject::GetStageNow() - 1) % 3 + 3) % 3;
 }
 
-PropColor StageController::GetEnemyColorNow() { return sc ? sc->enemyColor : PropColor::Red; }
+PropColor StageController::GetEnemyColorNow() {
+  if (!sc) return PropColor::Red;
+  if (sc->player && sc->player->myChar) return sc->player->myChar->GetEnemyColor();
+  return sc->enemyColor;
+}
 
 CircleManager* StageController::GetCircleManager() { return sc ? sc->circleManager.get() : nullptr; }
 
-std::vector<platform::Handle<platform::Object>> StageController::GetMainCircles() {
-  std::vector<platform::Handle<platform::Object>> out;
-  CircleManager* board = GetCircleManager();
-  if (!board) return out;
-  const auto main = static_cast<PropColor>(GetMainColorIdx());
-  for (const auto& circle : board->circles) {
-    platform::Object* o = circle.get();
-    if (!o) continue;
-    auto* cp = o->GetComponent<CircleProperty>();
-    if (cp && cp->colorValue == main) out.emplace_back(o);
-  }
-  return out;
-}
+std::vector<platform::Handle<platform::Object>> StageController::GetMainCircles() { return {}; }
 
 void StageController::SetState(GameState state) {
   if (sc) sc->gameState = state;
@@ -80,8 +93,6 @@ void StageController::SetGameOver() {
   SetState(GameState::GameOver);
 }
 
-void StageController::CircleSelectAttack(std::int32_t, PropColor) { SetPlayerInput(); }
-
 void StageController::GetExtraCircle() {
   if (CircleManager* board = GetCircleManager()) board->GetExtraCircle();
 }
@@ -91,3 +102,5 @@ void StageController::ResetStatics() {
   CurrentPlayingStageId = 0;
   tmpTimeScale = 1.0f;
 }
+
+PLATFORM_RESET_HOOK(StageController::ResetStatics);

@@ -5,6 +5,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 
 PLATFORM_REGISTER_COMPONENT(TutorialManager)
 
@@ -65,3 +66,5 @@ void TutorialManager::ResetStatics() {
   tutor.Reset();
   isBlockInput = false;
 }
+
+PLATFORM_RESET_HOOK(TutorialManager::ResetStatics);

@@ -9,6 +9,7 @@
 #include "platform/assets/asset_kinds.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/system/files.h"
 
 namespace platform {
@@ -125,6 +126,13 @@ void Resources::UnloadAll() {
   s.cache.clear();
 }
 
+void Resources::Reset() {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  s.rootSet = false;
+  s.cache.clear();
+}
+
 std::shared_ptr<Resource> Resources::LoadAny(std::string_view rawPath, std::type_index kind) {
   auto& s = S();
   std::lock_guard lock(s.mutex);
@@ -185,3 +193,5 @@ std::vector<std::shared_ptr<Resource>> Resources::LoadAllAny(std::string_view ra
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::Resources::Reset);

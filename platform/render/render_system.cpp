@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_pass.h"
 #include "platform/input/screen.h"
@@ -170,7 +171,7 @@ void RenderSystem::BuildFrame(DrawList& out) {
 const DrawList& RenderSystem::lastFrame() { return S().last; }
 std::int32_t RenderSystem::framesRendered() { return S().frames; }
 
-void RenderSystem::ResetForTests() {
+void RenderSystem::Reset() {
   State& s = S();
   s.backend = nullptr;
   s.last = DrawList{};
@@ -178,3 +179,5 @@ void RenderSystem::ResetForTests() {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::RenderSystem::Reset);

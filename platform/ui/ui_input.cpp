@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -146,3 +147,5 @@ bool PressButton(std::string_view path) {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::UiInput::Reset);

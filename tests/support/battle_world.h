@@ -1,5 +1,5 @@
-// A headless world for the battle, the board and the tutorial gates: the battle's scene
-// singletons forgotten before and after each test, and a save root on a chosen stage.
+// A headless world for the battle, the board and the tutorial gates, with a save root on a
+// chosen stage.
 #pragma once
 
 #include <memory>
@@ -17,25 +17,11 @@ class BattleWorld : public HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    ForgetBattle();
     SaveDataObject::data = std::make_unique<SaveDataObject>();
     SetStage(6);
   }
-  void TearDown() override {
-    ForgetBattle();
-    HeadlessWorld::TearDown();
-  }
 
   static void SetStage(std::int32_t stage) { SaveDataObject::data->stageNow = stage; }
-
- private:
-  static void ForgetBattle() {
-    StageController::ResetStatics();
-    BuffManager::ResetStatics();
-    TutorialManager::ResetStatics();
-    UIAnimController::ResetStatics();
-    SaveDataObject::ResetStatics();
-  }
 };
 
 }  // namespace testsupport
