@@ -174,7 +174,6 @@ void FightWorld::SetUp() {
   Time::SetTimeScale(1);
 
   Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-  ResetAllTables();
   ASSERT_TRUE(SkillData::InitStaticData().ok());
   ASSERT_TRUE(CharacterData::InitStaticData().ok());
   ASSERT_TRUE(QuestRewardData::InitStaticData().ok());
@@ -187,7 +186,6 @@ void FightWorld::SetUp() {
   ASSERT_TRUE(QuestListData::InitStaticData().ok());
   Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
 
-  SaveDataObject::ResetStatics();
   SaveDataObject::SetDataPathFileName(dataDir().string(), "Save.dat");
   SaveDataObject::SetQueuedSaveHandler([](float) {});
   SaveDataObject::InitNewSaveDataObject();
@@ -239,15 +237,7 @@ void FightWorld::SetUp() {
 
 void FightWorld::TearDown() {
   HeadlessWorld::TearDown();
-  StageController::ResetStatics();
-  BuffManager::ResetStatics();
-  UIAnimController::ResetStatics();
-  TutorialManager::ResetStatics();
-  AnalyticsManager::ResetStatics();
-  SaveDataObject::ResetStatics();
-  ResetAllTables();
   Clips().clear();
-  Time::SetTimeScale(1);
   std::error_code ec;
   std::filesystem::remove_all(assets_, ec);
 }
