@@ -31,21 +31,20 @@ constexpr std::int32_t kMaxHpBuff = 13015;
 constexpr std::int32_t kMaxHpBuffExtra = 13023;
 }  // namespace
 
-const platform::ClipEventTable& CharController::Handlers() {
-  static const platform::ClipEventTable table = platform::ClipEventTable()
-                                                    .On("ForceEndTurn", &CharController::ForceEndTurn)
-                                                    .On("SetEnemyLastHit", &CharController::SetEnemyLastHit)
-                                                    .On("ShowMyTurn", &CharController::ShowMyTurn)
-                                                    .On("ShowCombo", &CharController::ShowCombo);
-  return table;
-}
-
 void CharController::VisitFields(platform::FieldVisitor& v) {
   v.Field("dmgText", dmgText);
   v.Field("turnArrow", turnArrow);
   v.Field("enemy", enemy);
   v.Field("hpBar", hpBar);
   v.Field("moveSpeed", moveSpeed);
+}
+
+void CharController::DeclareMethods(platform::MethodTable& m) {
+  Component::DeclareMethods(m);
+  m.Method("ForceEndTurn", &CharController::ForceEndTurn)
+      .Method("SetEnemyLastHit", &CharController::SetEnemyLastHit)
+      .Method("ShowMyTurn", &CharController::ShowMyTurn)
+      .Method("ShowCombo", &CharController::ShowCombo);
 }
 
 void CharController::OnCreate() {

@@ -17,7 +17,6 @@
 #include "battle/char_info.h"
 #include "core/prop_color.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/clip_event_table.h"
 #include "platform/assets/template.h"
 #include "platform/core/component_types.h"
 #include "platform/core/handle.h"
@@ -25,7 +24,7 @@
 
 class HealthBarController;
 
-class CharController : public platform::Component, public platform::ClipEventReceiver {
+class CharController : public platform::Component {
   PLATFORM_COMPONENT(CharController)
 
  public:
@@ -126,9 +125,9 @@ class CharController : public platform::Component, public platform::ClipEventRec
   // The kill's reports: quest 14001, the "enemy_killed" event and the kill counter.
   void ReportKill();
 
-  static const platform::ClipEventTable& Handlers();
-  const platform::ClipEventTable& ClipEvents() const override { return Handlers(); }
   void VisitFields(platform::FieldVisitor& v) override;
+  // The clip events that reach it.
+  static void DeclareMethods(platform::MethodTable& m);
 
  protected:
   void OnCreate() override;

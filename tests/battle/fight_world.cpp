@@ -147,10 +147,7 @@ void ClipRelay::EndHit() {
   if (c && !StageController::IsBeforeGame() && !StageController::IsGameOver()) c->HitEnd();
 }
 
-const ClipEventTable& ClipRelay::Handlers() {
-  static const ClipEventTable table = ClipEventTable().On("Hit", &ClipRelay::Hit).On("EndHit", &ClipRelay::EndHit);
-  return table;
-}
+void ClipRelay::DeclareMethods(MethodTable& m) { m.Method("Hit", &ClipRelay::Hit).Method("EndHit", &ClipRelay::EndHit); }
 
 Object* FightWorld::Combatant(const std::string& name, float x) {
   Object* o = Object::Create(name);

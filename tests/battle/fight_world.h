@@ -16,7 +16,7 @@
 #include "battle/player_controller.h"
 #include "battle/stage_controller.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/clip_event_table.h"
+#include "platform/core/method_table.h"
 #include "platform/core/object.h"
 #include "tests/support/headless_world.h"
 
@@ -39,12 +39,13 @@ struct ClipCall {
 
 // The model clips' events, as the battle's clips will send them: a hit on the opponent's
 // centre with a share and a hit type, and the end of the attack.
-class ClipRelay : public platform::Component, public platform::ClipEventReceiver {
+class ClipRelay : public platform::Component {
+  PLATFORM_METHODS(ClipRelay)
+
  public:
   void Hit(const std::string& arg);
   void EndHit();
-  static const platform::ClipEventTable& Handlers();
-  const platform::ClipEventTable& ClipEvents() const override { return Handlers(); }
+  static void DeclareMethods(platform::MethodTable& m);
 };
 
 class FightWorld : public testsupport::HeadlessWorld {
