@@ -14,19 +14,21 @@
 #include "platform/assets/template.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_hooks.h"
+#include "tests/fuzz/fuzz_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path& Root() {
-  static const fs::path root = [] {
-    fs::path r = fs::temp_directory_path() / ("lb_fuzz_json_" + std::to_string(::getpid()));
+  static const FuzzFolder folder("lb_fuzz_json_");
+  [[maybe_unused]] static const bool ready = [] {
+    const fs::path& r = folder.path;
     fs::create_directories(r / "Fuzz");
     platform::Log::ClearSinks();
-    return r;
+    return true;
   }();
-  return root;
+  return folder.path;
 }
 
 }  // namespace

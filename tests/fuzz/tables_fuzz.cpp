@@ -16,29 +16,40 @@
 #include "platform/assets/resources.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_hooks.h"
+#include "tests/fuzz/fuzz_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kTables[] = {"BuffData", "CharacterData", "CostData", "QuestListData",
-                               "QuestRewardData", "SkillData", "StageRewardData"};
+struct Table {
+  const char* file;
+  bool (*load)();  // the table that reads the file
+};
+const Table kTables[] = {
+    {"BuffData", [] { return BuffData::InitStaticData().ok(); }},
+    {"CharacterData", [] { return CharacterData::InitStaticData().ok(); }},
+    {"CostData", [] { return SkillData::InitStaticData().ok(); }},
+    {"QuestListData", [] { return QuestListData::InitStaticData().ok(); }},
+    {"QuestRewardData", [] { return QuestRewardData::InitStaticData().ok(); }},
+    {"SkillData", [] { return SkillData::InitStaticData().ok(); }},
+    {"StageRewardData", [] { return StageRewardData::InitStaticData().ok(); }},
+};
 
 const fs::path& Root() {
-  static const fs::path root = [] {
-    fs::path r = fs::temp_directory_path() / ("lb_fuzz_tables_" + std::to_string(::getpid()));
+  static const FuzzFolder folder("lb_fuzz_tables_");
+  [[maybe_unused]] static const bool ready = [] {
+    const fs::path& r = folder.path;
     fs::create_directories(r / "Datas");
-    for (const char* t : kTables)
-      fs::copy_file(fs::path(LINKBATTLE_ASSETS_DIR) / "Datas" / (std::string(t) + ".csv"), r / "Datas" / (std::string(t) + ".csv"),
-                    fs::copy_options::overwrite_existing);
+    for (const Table& t : kTables)
+      fs::copy_file(fs::path(LINKBATTLE_ASSETS_DIR) / "Datas" / (std::string(t.file) + ".csv"),
+                    r / "Datas" / (std::string(t.file) + ".csv"), fs::copy_options::overwrite_existing);
     platform::Log::ClearSinks();
     platform::Resources::SetRoot(r);
-    return r;
+    return true;
   }();
-  return root;
+  return folder.path;
 }
-
-void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
 
 }  // namespace
 
@@ -46,19 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   CSVReader::ParseCSV(text);
-  const char* table = kTables[data[0] % std::size(kTables)];
-  const fs::path file = Root() / "Datas" / (std::string(table) + ".csv");
-  const fs::path shipped = fs::path(LINKBATTLE_ASSETS_DIR) / "Datas" / (std::string(table) + ".csv");
-  Write(file, text);
+  const Table& table = kTables[data[0] % std::size(kTables)];
+  const fs::path file = Root() / "Datas" / (std::string(table.file) + ".csv");
+  const fs::path shipped = fs::path(LINKBATTLE_ASSETS_DIR) / "Datas" / (std::string(table.file) + ".csv");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   platform::Resources::UnloadAll();
   platform::ResetHooks::ResetAll();
   platform::Resources::SetRoot(Root());
-  (void)BuffData::InitStaticData();
-  (void)CharacterData::InitStaticData();
-  (void)QuestListData::InitStaticData();
-  (void)QuestRewardData::InitStaticData();
-  (void)SkillData::InitStaticData();
-  (void)StageRewardData::InitStaticData();
+  (void)table.load();
   fs::copy_file(shipped, file, fs::copy_options::overwrite_existing);
   return 0;
 }
