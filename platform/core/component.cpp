@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/method_table.h"
 #include "platform/core/object.h"
+#include "platform/core/routine_scheduler.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ const MethodTable& Component::methods() const { return MethodTable::For<Componen
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->transform().MarkChanged();
   Engine::Get().OnComponentEnabledChanged(this);
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/clock_source.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace platform {
 
@@ -18,15 +21,22 @@ Engine& Engine::Get() {
   return *engine;
 }
 
-Engine::Engine() : clock_(std::make_unique<ManualClock>()) {}
+Engine::Engine() : clock_(std::make_unique<ManualClock>()), scheduler_(std::make_unique<RoutineScheduler>()) {
+  manual_ = static_cast<ManualClock*>(clock_.get());
+}
 
-ManualClock* Engine::manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
+Engine::~Engine() = default;
+
+std::size_t Engine::routineCount() const { return scheduler_->Count(); }
+
+void Engine::Reset() { Reset(nullptr); }
 
 void Engine::Reset(std::unique_ptr<ClockSource> clock) {
   Engine& e = Get();
   e.TearDownAll();
   SceneManager::ResetScenes();
   e.clock_ = clock ? std::move(clock) : std::make_unique<ManualClock>();
+  e.manual_ = dynamic_cast<ManualClock*>(e.clock_.get());  // once here, not every frame
   e.clocks_ = Clocks{};
   e.clocks_.lastNow = e.clocks_.startNow = e.clock_->Now();
   e.paused_ = false;
@@ -48,7 +58,7 @@ void Engine::Frame() {
   RunSystems(Phase::Physics);
   RunSystems(Phase::Input);
   RunUpdates(0);
-  scheduler_.ResumeReady();
+  scheduler_->ResumeReady();
   RunSystems(Phase::Animation);
   RunUpdates(1);
   RunUpdates(2);
@@ -64,7 +74,7 @@ void Engine::Frame() {
 
 void Engine::StepFrames(int frames, double step) {
   for (int i = 0; i < frames; ++i) {
-    if (auto* m = manualClock()) m->Advance(step);
+    if (manual_) manual_->Advance(step);
     Frame();
   }
 }
@@ -163,7 +173,7 @@ void Engine::RunUpdates(int which) {
   for (auto& [order, bucket] : updates_) {
     for (size_t i = 0; i < bucket.size(); ++i) {
       Component* c = bucket[i];
-      if (!c || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
+      if (!c || (c->noCallbacks_ & (1u << which)) || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
       switch (which) {
         case 0: c->OnUpdate(); break;
         case 1: c->OnLateUpdate(); break;
@@ -325,7 +335,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   auto& mine = owner->routines_;
   mine.erase(std::remove_if(mine.begin(), mine.end(), [](const auto& t) { return t->Finished(); }), mine.end());
   mine.push_back(task);
-  scheduler_.Add(task);
+  scheduler_->Add(task);
   task->Step();
   return RoutineHandle(task);
 }
@@ -345,12 +355,14 @@ void Engine::MarkForDestroy(Object* o) {
     for (auto& ch : x->children_) mark(ch.get());
   };
   mark(o);
+  o->transform().MarkChanged();
   destroyObjects_.emplace_back(o);
 }
 
 void Engine::MarkForDestroy(Component* c) {
   if (teardown_ || c->destroying_) return;
   c->destroying_ = true;
+  if (c->object_) c->object_->transform().MarkChanged();
   destroyComponents_.emplace_back(c);
 }
 
@@ -382,6 +394,7 @@ void Engine::DestroyNow(Object* o) {
   auto& list = o->SiblingList();
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; });
   if (it == list.end()) return;
+  if (Object* parent = o->parent()) parent->transform().MarkChanged();
   auto owned = std::move(*it);
   list.erase(it);
   owned.reset();
@@ -397,6 +410,7 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   if (!h) return;
   Object* o = c->object_;
+  o->transform().DerivedChanged();
   auto& comps = o->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
   if (it != comps.end()) {
@@ -443,7 +457,7 @@ void Engine::TearDownAll() {
       if (h) DestroyNow(h.get());
   }
   teardown_ = true;
-  scheduler_.StopAll();
+  scheduler_->StopAll();
   for (Scene* s : SceneManager::LoadedScenes()) s->roots_.clear();
   teardown_ = false;
   updates_.clear();
