@@ -51,7 +51,7 @@ std::string Bytes(const fs::path& file) {
   return bytes;
 }
 
-int LinesWith(const platform::CaptureSink& log, const std::string& text) {
+int LinesWith(const testsupport::CaptureSink& log, const std::string& text) {
   int n = 0;
   for (auto& line : log.Lines()) n += line.text.find(text) != std::string::npos;
   return n;
