@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/clock_source.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace platform {
 
@@ -18,9 +21,15 @@ Engine& Engine::Get() {
   return *engine;
 }
 
-Engine::Engine() : clock_(std::make_unique<ManualClock>()) { manual_ = static_cast<ManualClock*>(clock_.get()); }
+Engine::Engine() : clock_(std::make_unique<ManualClock>()), scheduler_(std::make_unique<RoutineScheduler>()) {
+  manual_ = static_cast<ManualClock*>(clock_.get());
+}
 
-ManualClock* Engine::manualClock() const { return manual_; }
+Engine::~Engine() = default;
+
+std::size_t Engine::routineCount() const { return scheduler_->Count(); }
+
+void Engine::Reset() { Reset(nullptr); }
 
 void Engine::Reset(std::unique_ptr<ClockSource> clock) {
   Engine& e = Get();
@@ -49,7 +58,7 @@ void Engine::Frame() {
   RunSystems(Phase::Physics);
   RunSystems(Phase::Input);
   RunUpdates(0);
-  scheduler_.ResumeReady();
+  scheduler_->ResumeReady();
   RunSystems(Phase::Animation);
   RunUpdates(1);
   RunUpdates(2);
@@ -65,7 +74,7 @@ void Engine::Frame() {
 
 void Engine::StepFrames(int frames, double step) {
   for (int i = 0; i < frames; ++i) {
-    if (auto* m = manualClock()) m->Advance(step);
+    if (manual_) manual_->Advance(step);
     Frame();
   }
 }
@@ -326,7 +335,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   auto& mine = owner->routines_;
   mine.erase(std::remove_if(mine.begin(), mine.end(), [](const auto& t) { return t->Finished(); }), mine.end());
   mine.push_back(task);
-  scheduler_.Add(task);
+  scheduler_->Add(task);
   task->Step();
   return RoutineHandle(task);
 }
@@ -448,7 +457,7 @@ void Engine::TearDownAll() {
       if (h) DestroyNow(h.get());
   }
   teardown_ = true;
-  scheduler_.StopAll();
+  scheduler_->StopAll();
   for (Scene* s : SceneManager::LoadedScenes()) s->roots_.clear();
   teardown_ = false;
   updates_.clear();
