@@ -42,9 +42,12 @@ Routine StageController::DelayedNextStep() {
   co_await platform::WaitSeconds(0.1f);
   if (gameState == GameState::EnemyTurn) SetPlayerInput();
   else if (gameState == GameState::PlayerInput || gameState == GameState::PlayerAction) SetEnemyTurn();
+  // Asked before the enemy side takes its next enemy, which empties the queue a frame before
+  // the new enemy stands.
+  bool stalled = gameState == GameState::EnemyTurn && enemy && enemy->IsAllEnemyDead();
   if (player) player->StartTurn();
   if (enemy) enemy->StartTurn();
-  if (gameState == GameState::EnemyTurn && enemy && enemy->IsAllEnemyDead()) WinStalledStage();
+  if (stalled && !IsGameOver()) WinStalledStage();
 }
 
 void StageController::WinStalledStage() {
