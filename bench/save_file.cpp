@@ -15,7 +15,7 @@
 #include "core/binary_stream.h"
 #include "platform/system/file_io.h"
 // The scenario the runtime peer builds too, so both sides time the same content.
-#include "tests/core/save_dump.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "tests/core/save_dump.h"
 
 namespace {
 
