@@ -10,14 +10,18 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/scratch_folder.h"
 #include "core/binary_stream.h"
-#include "platform/system/file_io.h"
+#include "platform/system/files.h"
 // The scenario the runtime peer builds too, so both sides time the same content.
 #include "tests/core/save_dump.h"
 
 namespace {
+
+std::string_view Bytes(const std::vector<std::uint8_t>& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
 void BM_WriteRichSaveToMemory(benchmark::State& state) {
   const SaveDataObject save = RichSave();
@@ -51,8 +55,8 @@ void BM_WriteRichSaveFileFlushed(benchmark::State& state) {
   const SaveDataObject save = RichSave();
   for (auto _ : state) {
     const auto w = platform::nrbf::WriteStream(ToStreamGraph(save));
-    const auto written = platform::ReplaceFileAtomically(path, w.bytes);
-    if (!w.ok || !written.ok) return state.SkipWithError(("the save was not written: " + written.error).c_str());
+    const auto written = platform::Files::ReplaceAtomically(path, Bytes(w.bytes));
+    if (!w.ok || !written.ok()) return state.SkipWithError(("the save was not written: " + written.reason).c_str());
   }
 }
 BENCHMARK(BM_WriteRichSaveFileFlushed)->Unit(benchmark::kMicrosecond);
@@ -62,7 +66,7 @@ class SavedFile {
  public:
   SavedFile() {
     const auto w = platform::nrbf::WriteStream(ToStreamGraph(RichSave()));
-    ok_ = w.ok && platform::ReplaceFileAtomically(path(), w.bytes).ok;
+    ok_ = w.ok && platform::Files::ReplaceAtomically(path(), Bytes(w.bytes)).ok();
   }
   bool ok() const { return ok_; }
   std::string dir() const { return folder_.path.string(); }
