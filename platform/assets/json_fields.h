@@ -4,19 +4,16 @@
 // (identities) share the same visitors.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/json_read.h"
 #include "platform/core/fields.h"
 
 namespace platform {
-
-using Json = nlohmann::json;
 
 // How a writer turns a live target into JSON (called only for a non-empty target).
 struct JsonWriteHooks {
@@ -47,6 +44,7 @@ class JsonFieldWriter : public FieldVisitor {
   void Reference(std::string_view name, const RefSlot& slot) override;
   void ResourceReference(std::string_view name, const ResourceSlot& slot) override;
   void Argument(CallArg& arg) override;
+  void EnumField(std::string_view name, std::int32_t& v, std::span<const std::string_view> names) override;
   bool BeginList(std::string_view name, std::size_t& size) override;
   void EndList() override;
   bool BeginRecord(std::string_view name) override;
@@ -94,6 +92,7 @@ class JsonFieldReader : public FieldVisitor {
   void Reference(std::string_view name, const RefSlot& slot) override;
   void ResourceReference(std::string_view name, const ResourceSlot& slot) override;
   void Argument(CallArg& arg) override;
+  void EnumField(std::string_view name, std::int32_t& v, std::span<const std::string_view> names) override;
   bool BeginList(std::string_view name, std::size_t& size) override;
   void EndList() override;
   bool BeginRecord(std::string_view name) override;
@@ -110,6 +109,8 @@ class JsonFieldReader : public FieldVisitor {
   const Json* Take(std::string_view name, std::string& path);
   void Fail(const std::string& path, const std::string& what);
   void CheckUnclaimed(const Frame& f);
+  template <class T, class Convert>
+  void Scalar(std::string_view name, T& v, Convert convert);
   bool ReadFloats(std::string_view name, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& got,
                   std::string& path);
 
@@ -126,7 +127,5 @@ void WriteCallArg(const CallArg& arg, Json& call);
 
 // Shortest text that reads back as the same float, as a JSON number.
 Json FloatToJson(float v);
-// "a string", "a number"... for error texts.
-const char* JsonTypeName(const Json& v);
 
 }  // namespace platform

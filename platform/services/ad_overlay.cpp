@@ -4,7 +4,6 @@
 
 #include "platform/input/screen.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/canvas.h"
 
 namespace platform {
 
@@ -88,7 +87,10 @@ UiRect AdBannerRect(const BannerConfig& config) {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   // Screen space runs up from the bottom; the overlay's runs down from the top.
   UiRect area{0, 0, w, h};
-  if (config.respectSafeArea) area = Canvas::safeArea();
+  if (config.respectSafeArea) {
+    const ScreenRect safe = Screen::safeArea();
+    area = {safe.x, safe.y, safe.width, safe.height};
+  }
   const float unit = UnitPixels();
   const float bw = std::min(320 * unit, area.width), bh = 50 * unit;
   const float left = area.x + (area.width - bw) / 2;

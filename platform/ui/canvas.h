@@ -3,12 +3,13 @@
 // camera (the camera object's pass draws it; geometry is the same). Canvases draw in sorting
 // order; inside one, graphics draw in hierarchy (sibling) order.
 //
-// The screen size is platform::Screen; Canvas::SetScreenSize sets it and refits the canvases (the
-// window backend calls it on open and resize); tests
-// set other shapes and safe areas the same way.
+// The screen's size and safe area are platform::Screen's; every change of them refits the root
+// canvases at once.
 #pragma once
 
 #include <string>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -27,6 +28,8 @@ class Canvas : public Component {
   PLATFORM_COMPONENT(Canvas)
  public:
   enum class Mode : int { ScreenOverlay = 0, Camera = 1 };
+  static constexpr std::string_view kModeNames[] = {"ScreenOverlay", "Camera"};
+  friend constexpr std::span<const std::string_view> EnumNames(Mode) { return kModeNames; }
 
   Mode mode = Mode::ScreenOverlay;
   Handle<Object> camera;          // the camera object that draws it in Camera mode
@@ -46,14 +49,6 @@ class Canvas : public Component {
 
   void VisitFields(FieldVisitor& v) override;
 
-  // --- the screen
-  static void SetScreenSize(int width, int height);
-  static Vec2 screenSize();
-  // The part of the screen not covered by notches (pixels, origin bottom-left); the whole
-  // screen unless set. A size change resets it to the whole screen.
-  static UiRect safeArea();
-  static void SetSafeArea(UiRect area);
-
   // --- frame work (run once a frame in the GUI phase; callers may force it)
   // Fits every root canvas and rebuilds the layout groups of those where something changed
   // (a size, a child added, removed, moved or shown), so rects are current.
@@ -62,9 +57,6 @@ class Canvas : public Component {
   static std::vector<Canvas*> RootCanvases();
   // Every visible graphic of every canvas in drawing order, with its final screen geometry.
   static std::vector<UiDraw> CollectDraws();
-
-  // Screen size back to 1080 x 1920, safe area to the whole screen (a reset point for tests).
-  static void ResetScreen();
 
  protected:
   void OnCreate() override;

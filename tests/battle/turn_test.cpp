@@ -68,6 +68,36 @@ TEST_F(Turns, APauseInsideTheWaitHoldsTheFlip) {
   EXPECT_TRUE(StageController::IsEnemyTurn());
 }
 
+// Presses the pause button in the per-frame step of the first frame at or after `at` (game time).
+class PausePresser : public platform::Component {
+ public:
+  double at = 0;
+  bool pressed = false;
+
+ protected:
+  void OnUpdate() override {
+    if (pressed || Time::timeAsDouble() + 1e-4 < at) return;
+    pressed = true;
+    StageController::PauseButtonPushed();
+  }
+};
+
+TEST_F(Turns, APausePressedInTheFrameTheWaitEndsHoldsTheFlipUntilTheResume) {
+  step = 0.02;
+  StartStage();
+  StageController::SetPlayerAction();
+  auto* presser = platform::Object::Create("Presser")->AddComponent<PausePresser>();
+  presser->at = Time::timeAsDouble() + 0.1;
+  StageController::SetEndAction(hero);
+  StageController::SetEndAction(foe);
+  StepSeconds(0.5);
+  ASSERT_TRUE(presser->pressed);
+  EXPECT_TRUE(StageController::IsPaused()) << "no flip behind the pause screen";
+  StageController::PauseButtonPushed();
+  StepSeconds(step);
+  EXPECT_TRUE(StageController::IsEnemyTurn()) << "the attack is answered after the resume";
+}
+
 TEST_F(Turns, ThePauseKeepsTheSlowTimeScaleAndHoldsAgainstEffectsInRealTime) {
   StartStage();
   Time::SetTimeScale(0.3f);
