@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/profiler.h"
 #include "platform/core/scene.h"
 
 namespace platform {
@@ -18,7 +19,9 @@ Engine& Engine::Get() {
   return *engine;
 }
 
-Engine::Engine() : clock_(std::make_unique<ManualClock>()) {}
+Engine::Engine() : clock_(std::make_unique<ManualClock>()) {
+  Counters::Define(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime);
+}
 
 ManualClock* Engine::manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
 
@@ -42,6 +45,7 @@ void Engine::Reset(std::unique_ptr<ClockSource> clock) {
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Frame() {
+  const std::int64_t startNs = Counters::CpuNowNs();
   AdvanceClocks();
   RunPosted();
   RunStarts();
@@ -56,6 +60,10 @@ void Engine::Frame() {
   RunSystems(Phase::Render);
   RunDestroys();
   RunSystems(Phase::EndOfFrame);
+  // The main thread's work of this frame, for the profiler (a scene load is the next frame's).
+  const std::int64_t workNs = std::max<std::int64_t>(0, Counters::CpuNowNs() - startNs);
+  Counters::Publish(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime, workNs);
+  FrameTimings::ReportCpuFrameTime(static_cast<double>(workNs) / 1e6);
   if (hasPendingScene_) {
     hasPendingScene_ = false;
     SceneManager::LoadSceneNow(pendingScene_);

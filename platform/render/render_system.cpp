@@ -4,6 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/profiler.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_pass.h"
 #include "platform/input/screen.h"
@@ -60,6 +62,10 @@ void RenderStep() {
   RenderSystem::BuildFrame(s.last);
   ++s.frames;
   if (s.backend) s.backend->DrawFrame(s.last);
+  const RenderStats stats = CountRenderStats(s.last);
+  Counters::Publish(CounterCategory::Render, counter_names::kDrawCalls, stats.drawCalls);
+  Counters::Publish(CounterCategory::Render, counter_names::kBatches, stats.batches);
+  Counters::Publish(CounterCategory::Render, counter_names::kSetPassCalls, stats.setPassCalls);
 }
 
 }  // namespace
@@ -69,6 +75,8 @@ void RenderSystem::Install() {
     Engine::Get().AddSystem(Phase::Render, &RenderStep);
     AddPass(DrawPass::Canvas, &AppendCanvasItems);
     AddPass(DrawPass::Gui, &AppendGuiItems);
+    for (auto name : {counter_names::kDrawCalls, counter_names::kBatches, counter_names::kSetPassCalls})
+      Counters::Define(CounterCategory::Render, name);
     return true;
   }();
   (void)installed;
