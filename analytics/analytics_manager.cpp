@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/time.h"
 
 namespace Velmora::Analytics {
@@ -357,3 +358,5 @@ void AnalyticsManager::HandleCurrency(CurrencyType type, std::int32_t newValue, 
 }
 
 }  // namespace Velmora::Analytics
+
+PLATFORM_RESET_HOOK(Velmora::Analytics::AnalyticsManager::ResetStatics);

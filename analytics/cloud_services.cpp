@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/core/engine.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/system/data_folder.h"
 
 namespace Velmora::Analytics {
@@ -112,3 +113,5 @@ void CloudServices::Reset() {
 }
 
 }  // namespace Velmora::Analytics
+
+PLATFORM_RESET_HOOK(Velmora::Analytics::CloudServices::Reset);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/reset_hooks.h"
 #include "platform/system/date_time.h"
 
 namespace Velmora::Analytics {
@@ -34,3 +35,5 @@ std::string UtcNowText() {
 void SetUtcClock(UtcClockFn clock) { Clock() = std::move(clock); }
 
 }  // namespace Velmora::Analytics
+
+PLATFORM_RESET_HOOK([] { Velmora::Analytics::SetUtcClock({}); });

@@ -6,26 +6,24 @@
 
 #include "platform/anim/animation_loaders.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/clip_event_table.h"
 #include "platform/core/engine.h"
+#include "platform/core/method_table.h"
 #include "platform/core/object.h"
 
 using namespace platform;
 
 namespace {
 
-struct HitCounter : Component, ClipEventReceiver {
+struct HitCounter : Component {
+  PLATFORM_METHODS(HitCounter)
   int hits = 0;
   std::int32_t combo = 0;
   void Hit(const std::string& arg) { hits += static_cast<int>(arg.size()); }
   void Combo(std::int32_t n) { combo = n; }
   void Step() { ++hits; }
-  static const ClipEventTable& Handlers() {
-    static const ClipEventTable table =
-        ClipEventTable().On("MeleeAttack", &HitCounter::Hit).On("ShowCombo", &HitCounter::Combo).On("Step", &HitCounter::Step);
-    return table;
+  static void DeclareMethods(MethodTable& m) {
+    m.Method("MeleeAttack", &HitCounter::Hit).Method("ShowCombo", &HitCounter::Combo).Method("Step", &HitCounter::Step);
   }
-  const ClipEventTable& ClipEvents() const override { return Handlers(); }
 };
 
 std::shared_ptr<AnimationClip> MakeClip(const char* json) {

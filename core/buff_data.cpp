@@ -3,6 +3,7 @@
 #include "core/localization_manager.h"
 #include "core/table_lists.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -130,3 +131,5 @@ const std::vector<int32_t>& BuffData::GetDuplicateNum(int32_t num) {
   const auto* list = t ? ListOf(t->duplicateNum, num) : nullptr;
   return list ? *list : kNone;
 }
+
+PLATFORM_RESET_HOOK(BuffData::ResetStaticData);

@@ -1,6 +1,7 @@
 #include "core/character_data.h"
 
 #include "core/weighted_draw.h"
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -156,3 +157,5 @@ int32_t CharacterData::GetSpecialChanceRatePerGrade(int32_t grade) {
   const CharacterData* t = Table();
   return t ? WeightedDraw::GradeShare(t->data_, "SpecialChance", grade) : 0;
 }
+
+PLATFORM_RESET_HOOK(CharacterData::ResetStaticData);

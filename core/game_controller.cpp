@@ -17,19 +17,8 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/system/data_folder.h"
-#include "platform/ui/ui_methods.h"
 
 PLATFORM_REGISTER_COMPONENT(GameController)
-
-namespace {
-// The scene buttons reach the two loading operations by name.
-[[maybe_unused]] const bool g_buttonsRegistered = [] {
-  platform::UiMethods::Add<GameController>("LoadStage", [](GameController& g, const platform::UiCallArg&) { g.LoadStage(); });
-  platform::UiMethods::Add<GameController>(
-      "LoadScene", [](GameController& g, const platform::UiCallArg& a) { g.LoadScene(a.stringValue); });
-  return true;
-}();
-}  // namespace
 
 platform::Handle<GameController> GameController::gc;
 
@@ -45,6 +34,12 @@ void GameController::VisitFields(platform::FieldVisitor& v) {
   v.Field("goldText", goldText);
   v.Field("gemText", gemText);
   v.Field("key01Text", key01Text);
+}
+
+void GameController::DeclareMethods(platform::MethodTable& m) {
+  Component::DeclareMethods(m);
+  m.Method("LoadStage", &GameController::LoadStage);
+  m.Method("LoadScene", &GameController::LoadScene);
 }
 
 void GameController::OnCreate() {

@@ -26,6 +26,8 @@ class GameController : public platform::Component {
   platform::Handle<platform::Text> key01Text;
 
   void VisitFields(platform::FieldVisitor& v) override;
+  // The scene buttons reach LoadStage and LoadScene by name.
+  static void DeclareMethods(platform::MethodTable& m);
 
   // The six tables in start-up order; false (with the table's error logged) at the first failure.
   static bool LoadBalanceData();

@@ -9,6 +9,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/system/host_lookup.h"
 #include "platform/system/udp_client.h"
 
@@ -146,3 +147,5 @@ platform::Routine NetTimeChecker::QueryRoutine() {
     co_return;
   }
 }
+
+PLATFORM_RESET_HOOK(NetTimeChecker::ResetStatics);

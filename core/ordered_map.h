@@ -45,6 +45,12 @@ class OrderedMap {
     return *Find(key);
   }
 
+  // Drops every entry; the map itself lives on, so those who keep a reference see it empty.
+  void clear() {
+    entries_.clear();
+    index_.clear();
+  }
+
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   auto begin() { return entries_.begin(); }

@@ -5,3 +5,17 @@
 #include <cstdint>
 
 enum class PropColor : int32_t { Red = 0, Blu = 1, Yel = 2, RedBlu = 3, BluYel = 4, YelRed = 5, none = 6 };
+
+// The value's name as the logs write it ("Red", "RedBlu", "none").
+inline const char* PropColorName(PropColor c) {
+  switch (c) {
+    case PropColor::Red: return "Red";
+    case PropColor::Blu: return "Blu";
+    case PropColor::Yel: return "Yel";
+    case PropColor::RedBlu: return "RedBlu";
+    case PropColor::BluYel: return "BluYel";
+    case PropColor::YelRed: return "YelRed";
+    case PropColor::none: return "none";
+  }
+  return "none";
+}

@@ -1,6 +1,7 @@
 #include "core/quest_list_data.h"
 
 #include "core/localization_manager.h"
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -62,3 +63,5 @@ std::string QuestListData::GetDesc(int32_t questNumber) {
   if (!LocalizationManager::IsAvailable()) return fallback;
   return LocalizationManager::Instance->GetText(std::to_string(questNumber), fallback);
 }
+
+PLATFORM_RESET_HOOK(QuestListData::ResetStaticData);

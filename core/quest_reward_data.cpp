@@ -1,6 +1,7 @@
 #include "core/quest_reward_data.h"
 
 #include <algorithm>
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -71,3 +72,5 @@ const std::string& QuestRewardData::GetRewardTypeString(int32_t rewardRowNumber,
   const int32_t variant = ((typeIndex % 3) + 3) % 3;
   return t->data_.GetStringValueByNumber(kTypeColumns[variant], rewardRowNumber);
 }
+
+PLATFORM_RESET_HOOK(QuestRewardData::ResetStaticData);

@@ -9,6 +9,7 @@
 #include "core/binary_stream.h"
 #include "core/util.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/system/file_io.h"
 #include "platform/system/local_time.h"
 
@@ -189,3 +190,5 @@ void SaveDataObject::InitCharData(const std::vector<std::int32_t>& characterNums
   r.charUpgrade.Set(12001, 1);
   r.selectedChar = 12001;
 }
+
+PLATFORM_RESET_HOOK(SaveDataObject::ResetStatics);

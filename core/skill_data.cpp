@@ -5,6 +5,7 @@
 #include "core/table_lists.h"
 #include "core/weighted_draw.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -180,3 +181,5 @@ int32_t SkillData::GetSingleGacha() {
   const SkillData* t = Table();
   return t ? WeightedDraw::Draw(t->data_, "GetChance", t->chanceSum_) : -1;
 }
+
+PLATFORM_RESET_HOOK(SkillData::ResetStaticData);

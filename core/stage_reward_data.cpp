@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/table_random.h"
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -98,3 +99,5 @@ int32_t StageRewardData::GetBossBonusKey01(int32_t stageNum, int32_t strongNum) 
   const int32_t keys = t->data_.GetIntValueByNumber(column, GetCurrentRewardNum(stageNum));
   return keys < 0 ? 0 : keys;
 }
+
+PLATFORM_RESET_HOOK(StageRewardData::ResetStaticData);

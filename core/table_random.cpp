@@ -1,6 +1,7 @@
 #include "core/table_random.h"
 
 #include <random>
+#include "platform/core/reset_hooks.h"
 
 namespace {
 
@@ -25,3 +26,5 @@ int32_t TableRandom::Range(int32_t min, int32_t maxExclusive) {
 void TableRandom::SetIntRange(IntRange range) { Source() = std::move(range); }
 
 void TableRandom::Reset() { Source() = nullptr; }
+
+PLATFORM_RESET_HOOK(TableRandom::Reset);

@@ -10,6 +10,7 @@
 #include "platform/assets/template.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 
 PLATFORM_REGISTER_COMPONENT(ParticlePoolEffectWarmup)
 
@@ -47,3 +48,5 @@ platform::Routine ParticlePoolEffectWarmup::Warmup() {
   }
   if (onlyOncePerApplicationSession) s_SessionComplete = true;
 }
+
+PLATFORM_RESET_HOOK(ParticlePoolEffectWarmup::ResetStatics);

@@ -7,25 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/call_arg.h"
 #include "platform/core/math.h"
 #include "platform/core/resource.h"
 
 namespace platform {
 
-// The one optional argument an event passes to its handler.
-struct ClipEventArg {
-  enum class Kind : std::uint8_t { None, Text, Int, Float };
-  Kind kind = Kind::None;      // which of the values below is set
-  std::string text;            // Kind::Text: fields are usually separated by "|"
-  std::int32_t intValue = 0;   // Kind::Int
-  float floatValue = 0;        // Kind::Float
-};
-
 // A named call at a point of the clip.
 struct ClipEvent {
   float time = 0;              // seconds from the clip's start, 0 … length; 0 fires on entry
-  std::string handler;         // the handler name looked up on the animated object's components
-  ClipEventArg arg;            // at most one argument
+  std::string handler;         // the method called on the animated object's components (method_table.h)
+  CallArg arg;                 // at most one argument
   // Set once the "no handler" / "argument of another kind" warning was logged for this event.
   mutable bool reportedUnhandled = false;
   mutable bool reportedMismatch = false;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/assets/json_fields.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/log.h"
@@ -123,23 +124,8 @@ bool ReadEvent(const json& v, const std::string& at, float length, ClipEvent& e,
   if (e.time < 0 || e.time > length) return r.Fail(At(at, "time"), "must lie within 0 and the clip's length");
   if (!v.contains("handler")) return r.Fail(At(at, "handler"), "missing");
   if (!r.Text(v["handler"], At(at, "handler"), e.handler)) return false;
-  int args = 0;
-  if (v.contains("string")) {
-    ++args;
-    e.arg.kind = ClipEventArg::Kind::Text;
-    if (!r.Text(v["string"], At(at, "string"), e.arg.text, true)) return false;
-  }
-  if (v.contains("int")) {
-    ++args;
-    e.arg.kind = ClipEventArg::Kind::Int;
-    if (!r.Int(v["int"], At(at, "int"), e.arg.intValue)) return false;
-  }
-  if (v.contains("float")) {
-    ++args;
-    e.arg.kind = ClipEventArg::Kind::Float;
-    if (!r.Float(v["float"], At(at, "float"), e.arg.floatValue)) return false;
-  }
-  if (args > 1) return r.Fail(at, "an event takes at most one of \"string\", \"int\" and \"float\"");
+  std::string key, error;
+  if (!ReadCallArg(v, e.arg, key, error)) return r.Fail(key.empty() ? at : At(at, key), key.empty() ? "an event takes " + error : error);
   return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/anim/animation_loaders.h"
 #include "platform/anim/animation_system.h"
-#include "platform/anim/clip_event_table.h"
 #include "platform/core/log.h"
+#include "platform/core/method_table.h"
 #include "platform/core/object.h"
 
 namespace platform {
@@ -253,17 +253,15 @@ bool Animator::DispatchOne(const AnimationClip& clip, const ClipEvent& e, std::u
   for (std::size_t k = 0; k < o->components().size(); ++k) {
     Component* c = o->components()[k].get();
     if (c->IsBeingDestroyed()) continue;
-    auto* receiver = dynamic_cast<ClipEventReceiver*>(c);
-    if (!receiver) continue;
-    const auto* entry = receiver->ClipEvents().Find(e.handler);
+    const auto* entry = c->methods().FindFileCall(e.handler, e.arg.kind);
     if (!entry) continue;
     handled = true;
-    if (entry->takes != ClipEventArg::Kind::None && entry->takes != e.arg.kind && !e.reportedMismatch) {
+    if (entry->takes != CallArg::Kind::None && entry->takes != e.arg.kind && !e.reportedMismatch) {
       e.reportedMismatch = true;
       Log::Warning("Clip event \"{}\" at {} s of \"{}\" carries an argument of another kind than its handler takes",
                    e.handler, e.time, clip.path());
     }
-    entry->call(*c, e.arg);
+    entry->fileCall(*c, e.arg);
     // A handler that deactivated the object (or started this animator over) ends the dispatch.
     if (!self || self->generation_ != generation || !self->isActiveAndEnabled()) return false;
   }

@@ -1,7 +1,7 @@
 // The Animator component: runs an AnimatorController on its object. Parameters written during a
 // frame (triggers, ints) are read together when animators are evaluated, once a frame in the
-// animation phase; clip events then call handlers on the object's components (see
-// clip_event_table.h).
+// animation phase; clip events then call methods of the object's components by name (see
+// platform/core/method_table.h).
 //
 //   anim->SetTrigger("normalAttack");
 //   anim->SetInteger("actIdx", 3);      // still picks the state for 3: both are read together

@@ -1,6 +1,7 @@
 #include "platform/assets/json_fields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -28,6 +29,53 @@ Json FloatToJson(float v) {
   double d = v;
   if (ec == std::errc()) std::from_chars(buf, end, d);
   return d;
+}
+
+// ---------------------------------------------------------------- call arguments
+
+bool ReadCallArg(const Json& call, CallArg& out, std::string& key, std::string& error) {
+  auto fail = [&](const char* k, std::string what) {
+    out = {};
+    key = k;
+    error = std::move(what);
+    return false;
+  };
+  CallArg read;
+  int given = 0;
+  if (auto it = call.find("string"); it != call.end()) {
+    ++given;
+    if (!it->is_string()) return fail("string", std::string("expected a text, got ") + JsonTypeName(*it));
+    read = CallArg::OfText(it->get<std::string>());
+  }
+  if (auto it = call.find("int"); it != call.end()) {
+    ++given;
+    if (!it->is_number_integer()) return fail("int", std::string("expected a whole number, got ") + JsonTypeName(*it));
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                          : it->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    if (!fits) return fail("int", "number out of the 32-bit range");
+    read = CallArg::OfInt(static_cast<std::int32_t>(it->get<std::int64_t>()));
+  }
+  if (auto it = call.find("float"); it != call.end()) {
+    ++given;
+    if (!it->is_number()) return fail("float", std::string("expected a number, got ") + JsonTypeName(*it));
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return fail("float", "number out of range");
+    read = CallArg::OfFloat(static_cast<float>(d));
+  }
+  if (given > 1) return fail("", "at most one of \"string\", \"int\" and \"float\"");
+  out = std::move(read);
+  return true;
+}
+
+void WriteCallArg(const CallArg& arg, Json& call) {
+  switch (arg.kind) {
+    case CallArg::Kind::None: break;
+    case CallArg::Kind::Text: call["string"] = arg.text; break;
+    case CallArg::Kind::Int: call["int"] = arg.intValue; break;
+    case CallArg::Kind::Float: call["float"] = FloatToJson(arg.floatValue); break;
+  }
 }
 
 // ---------------------------------------------------------------- writer
@@ -80,6 +128,10 @@ void JsonFieldWriter::ResourceReference(std::string_view name, const ResourceSlo
   Json value = hooks_.resource ? hooks_.resource(r, error) : Json(r->path());
   if (!error.empty()) errors_.push_back("field '" + FieldPath(name) + "': " + error);
   Put(name, std::move(value));
+}
+
+void JsonFieldWriter::Argument(CallArg& arg) {
+  if (stack_.back()->is_object()) WriteCallArg(arg, *stack_.back());
 }
 
 bool JsonFieldWriter::BeginList(std::string_view name, std::size_t&) {
@@ -287,6 +339,19 @@ void JsonFieldReader::ResourceReference(std::string_view name, const ResourceSlo
   if (!j) return;
   std::string error = hooks_.resource ? hooks_.resource(*j, slot) : "resources are not allowed here";
   if (!error.empty()) Fail(path, error);
+}
+
+void JsonFieldReader::Argument(CallArg& arg) {
+  Frame& f = stack_.back();
+  if (!f.value || !f.value->is_object()) return;
+  for (const char* key : {"string", "int", "float"}) f.claimed.emplace_back(key);
+  CallArg read;
+  std::string key, error;
+  if (!ReadCallArg(*f.value, read, key, error)) {
+    if (key.empty()) return Fail(f.path, "a call takes " + error);
+    return Fail(f.path.empty() ? key : f.path + "." + key, error);
+  }
+  arg = std::move(read);
 }
 
 bool JsonFieldReader::BeginList(std::string_view name, std::size_t& size) {

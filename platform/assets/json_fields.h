@@ -46,6 +46,7 @@ class JsonFieldWriter : public FieldVisitor {
   void Field(std::string_view name, Color& v) override;
   void Reference(std::string_view name, const RefSlot& slot) override;
   void ResourceReference(std::string_view name, const ResourceSlot& slot) override;
+  void Argument(CallArg& arg) override;
   bool BeginList(std::string_view name, std::size_t& size) override;
   void EndList() override;
   bool BeginRecord(std::string_view name) override;
@@ -92,6 +93,7 @@ class JsonFieldReader : public FieldVisitor {
   void Field(std::string_view name, Color& v) override;
   void Reference(std::string_view name, const RefSlot& slot) override;
   void ResourceReference(std::string_view name, const ResourceSlot& slot) override;
+  void Argument(CallArg& arg) override;
   bool BeginList(std::string_view name, std::size_t& size) override;
   void EndList() override;
   bool BeginRecord(std::string_view name) override;
@@ -115,6 +117,12 @@ class JsonFieldReader : public FieldVisitor {
   std::vector<Frame> stack_;
   std::vector<std::string> errors_;
 };
+
+// A call's argument in its file form, read from and written into the call's JSON object:
+// at most one of "string", "int" (32-bit) and "float". A failed read names the key at fault
+// ("" when more than one is given) and what is wrong with it.
+bool ReadCallArg(const Json& call, CallArg& out, std::string& key, std::string& error);
+void WriteCallArg(const CallArg& arg, Json& call);
 
 // Shortest text that reads back as the same float, as a JSON number.
 Json FloatToJson(float v);

@@ -1,6 +1,8 @@
 #include "platform/assets/named_types.h"
 
 #include <exception>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -26,28 +28,11 @@ std::string TypeList(const std::vector<std::any>& args) {
 
 }  // namespace
 
-NamedType& NamedType::StaticProperty(std::string name, std::function<std::any()> get) {
-  statics_[std::move(name)] = std::move(get);
-  return *this;
-}
-
-NamedType& NamedType::AddMethod(std::string name, bool isStatic, std::vector<std::type_index> params, Body body) {
-  auto& list = methods_[std::move(name)];
-  for (auto& m : list) {
-    if (m.params == params) {
-      m = MethodEntry{isStatic, std::move(params), std::move(body)};
-      return *this;
-    }
-  }
-  list.push_back(MethodEntry{isStatic, std::move(params), std::move(body)});
-  return *this;
-}
-
 NamedResult NamedType::GetStatic(std::string_view property) const {
-  auto it = statics_.find(property);
-  if (it == statics_.end()) return Fail(NamedFailure::UnknownMember, name_ + " has no static property '" + std::string(property) + "'");
+  const auto* get = table_->FindStaticProperty(property);
+  if (!get) return Fail(NamedFailure::UnknownMember, name_ + " has no static property '" + std::string(property) + "'");
   try {
-    return NamedResult{NamedFailure::None, it->second(), {}};
+    return NamedResult{NamedFailure::None, (*get)(), {}};
   } catch (const std::exception& e) {
     return Fail(NamedFailure::Threw, name_ + "." + std::string(property) + " threw: " + e.what());
   } catch (...) {
@@ -56,14 +41,14 @@ NamedResult NamedType::GetStatic(std::string_view property) const {
 }
 
 NamedResult NamedType::ChangeHandler(const std::any& instance, std::string_view event, const std::any& handler, bool add) const {
-  auto it = events_.find(event);
-  if (it == events_.end()) return Fail(NamedFailure::UnknownMember, name_ + " has no event '" + std::string(event) + "'");
-  if (std::type_index(handler.type()) != it->second.handlerType)
+  const auto* entry = table_->FindEvent(event);
+  if (!entry) return Fail(NamedFailure::UnknownMember, name_ + " has no event '" + std::string(event) + "'");
+  if (std::type_index(handler.type()) != entry->handlerType)
     return Fail(NamedFailure::WrongArguments, name_ + "." + std::string(event) + ": the handler has the wrong type");
-  void* self = unwrap_(instance);
+  Component* self = unwrap_(instance);
   if (!self) return Fail(NamedFailure::NoInstance, name_ + "." + std::string(event) + ": no instance");
   try {
-    bool changed = it->second.change(self, handler, add);
+    bool changed = entry->change(self, handler, add);
     return NamedResult{NamedFailure::None, add ? std::any() : std::any(changed), {}};
   } catch (const std::exception& e) {
     return Fail(NamedFailure::Threw, name_ + "." + std::string(event) + " threw: " + e.what());
@@ -81,10 +66,10 @@ NamedResult NamedType::RemoveHandler(const std::any& instance, std::string_view 
 }
 
 NamedResult NamedType::Call(const std::any& instance, std::string_view method, const std::vector<std::any>& args) const {
-  auto it = methods_.find(method);
-  if (it == methods_.end()) return Fail(NamedFailure::UnknownMember, name_ + " has no method '" + std::string(method) + "'");
-  const MethodEntry* found = nullptr;
-  for (auto& m : it->second) {
+  const auto* overloads = table_->FindMethods(method);
+  if (!overloads) return Fail(NamedFailure::UnknownMember, name_ + " has no method '" + std::string(method) + "'");
+  const MethodTable::MethodEntry* found = nullptr;
+  for (auto& m : *overloads) {
     if (m.params.size() != args.size()) continue;
     bool match = true;
     for (size_t i = 0; i < args.size() && match; ++i) match = m.params[i] == std::type_index(args[i].type());
@@ -95,13 +80,13 @@ NamedResult NamedType::Call(const std::any& instance, std::string_view method, c
   }
   const std::string what = name_ + "." + std::string(method);
   if (!found) return Fail(NamedFailure::WrongArguments, what + " takes no arguments (" + TypeList(args) + ")");
-  void* self = nullptr;
+  Component* self = nullptr;
   if (!found->isStatic) {
     self = unwrap_(instance);
     if (!self) return Fail(NamedFailure::NoInstance, what + ": no instance");
   }
   try {
-    return NamedResult{NamedFailure::None, found->body(self, args), {}};
+    return NamedResult{NamedFailure::None, found->call(self, args), {}};
   } catch (const std::exception& e) {
     return Fail(NamedFailure::Threw, what + " threw: " + e.what());
   } catch (...) {
@@ -110,18 +95,17 @@ NamedResult NamedType::Call(const std::any& instance, std::string_view method, c
 }
 
 bool NamedType::HasMethod(std::string_view method, const std::vector<std::type_index>& params) const {
-  auto it = methods_.find(method);
-  if (it == methods_.end()) return false;
-  for (auto& m : it->second)
+  const auto* overloads = table_->FindMethods(method);
+  if (!overloads) return false;
+  for (auto& m : *overloads)
     if (m.params == params) return true;
   return false;
 }
 
-NamedType& NamedTypes::DefineErased(std::string name, NamedType::Unwrap unwrap) {
+void NamedTypes::RegisterErased(std::string name, const MethodTable& table, NamedType::Unwrap unwrap) {
   std::lock_guard lock(Mutex());
   auto& slot = Registry()[name];
-  if (!slot) slot = std::make_unique<NamedType>(name, std::move(unwrap));
-  return *slot;
+  if (!slot || &slot->table() != &table) slot = std::make_unique<NamedType>(name, table, std::move(unwrap));
 }
 
 const NamedType* NamedTypes::Find(std::string_view name) {

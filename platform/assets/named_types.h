@@ -1,16 +1,11 @@
-// Types reached by name at run time ("IapManager,Assembly-Gamelore"): named static
-// properties, events and methods, for parts of the game that have no build-time link to each
-// other. Every lookup or call answers with a NamedResult; a failure (unknown type or member,
-// wrong argument types, no instance, a member that threw) is a value, never a crash.
+// Types reached by name at run time ("IapManager,Assembly-Gamelore"), for parts of the game that
+// have no build-time link to each other. A name stands for a type's method table
+// (platform/core/method_table.h): its static properties, events and methods, its base's
+// included. Every lookup or call answers with a NamedResult; a failure (unknown type or
+// member, wrong argument types, no instance, a member that threw) is a value, never a crash.
 //
-// Registering (in the type's .cpp):
-//   [[maybe_unused]] const bool named = [] {
-//     NamedTypes::Define<IapManager>("IapManager,Assembly-Gamelore")
-//         .StaticProperty("Instance", [] { return std::any(IapManager::Instance); })  // a Handle<IapManager>
-//         .Event("PurchaseFailed", &IapManager::PurchaseFailed)     // Event<std::string, std::string>
-//         .Method("Buy", &IapManager::Buy);                          // void Buy(const std::string&)
-//     return true;
-//   }();
+// Registering (in the type's .cpp, the table declared in IapManager::DeclareMethods):
+//   [[maybe_unused]] const bool named = NamedTypes::Register<IapManager>("IapManager,Assembly-Gamelore");
 // Using:
 //   auto inst = NamedTypes::GetStatic("IapManager,Assembly-Gamelore", "Instance");
 //   auto r = NamedTypes::Call("IapManager,Assembly-Gamelore", inst.value, "Buy", {std::any(std::string("orb_130"))});
@@ -22,18 +17,15 @@
 
 #include <any>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
-#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/method_table.h"
 
 namespace platform {
 
@@ -49,46 +41,14 @@ struct NamedResult {
 
 class NamedType {
  public:
-  using Unwrap = std::function<void*(const std::any&)>;
+  // The live instance of the type that `value` holds, or nullptr.
+  using Unwrap = std::function<Component*(const std::any& value)>;
 
-  NamedType(std::string name, Unwrap unwrap) : name_(std::move(name)), unwrap_(std::move(unwrap)) {}
+  NamedType(std::string name, const MethodTable& table, Unwrap unwrap)
+      : name_(std::move(name)), table_(&table), unwrap_(std::move(unwrap)) {}
   const std::string& name() const { return name_; }
+  const MethodTable& table() const { return *table_; }
 
-  // --- registration
-  NamedType& StaticProperty(std::string name, std::function<std::any()> get);
-
-  template <class T, class... A>
-  NamedType& Event(std::string name, platform::Event<A...> T::*member) {
-    EventEntry e;
-    e.handlerType = typeid(Delegate<A...>);
-    e.change = [member](void* self, const std::any& handler, bool add) -> bool {
-      auto& ev = static_cast<T*>(self)->*member;
-      const auto& d = std::any_cast<const Delegate<A...>&>(handler);
-      if (add) {
-        ev.Add(d);
-        return true;
-      }
-      return ev.Remove(d);
-    };
-    events_[std::move(name)] = std::move(e);
-    return *this;
-  }
-
-  template <class T, class R, class... A>
-  NamedType& Method(std::string name, R (T::*method)(A...)) {
-    return AddMethod(std::move(name), false, Params<A...>(), [method](void* self, const std::vector<std::any>& args) {
-      return Invoke<R, A...>([&](auto&&... a) -> R { return (static_cast<T*>(self)->*method)(a...); }, args);
-    });
-  }
-
-  template <class R, class... A>
-  NamedType& StaticMethod(std::string name, R (*fn)(A...)) {
-    return AddMethod(std::move(name), true, Params<A...>(), [fn](void*, const std::vector<std::any>& args) {
-      return Invoke<R, A...>([&](auto&&... a) -> R { return fn(a...); }, args);
-    });
-  }
-
-  // --- use
   NamedResult GetStatic(std::string_view property) const;
   NamedResult AddHandler(const std::any& instance, std::string_view event, const std::any& handler) const;
   // ok with value true when a handler was taken out, false when none was equal.
@@ -100,59 +60,28 @@ class NamedType {
   bool IsInstance(const std::any& value) const { return unwrap_(value) != nullptr; }
 
  private:
-  using Body = std::function<std::any(void* self, const std::vector<std::any>& args)>;
-  struct EventEntry {
-    std::type_index handlerType = typeid(void);
-    std::function<bool(void*, const std::any&, bool add)> change;
-  };
-  struct MethodEntry {
-    bool isStatic;
-    std::vector<std::type_index> params;
-    Body body;
-  };
-
-  template <class... A>
-  static std::vector<std::type_index> Params() {
-    return {std::type_index(typeid(std::decay_t<A>))...};
-  }
-  template <class R, class... A, class F, std::size_t... I>
-  static std::any InvokeAt(F&& f, const std::vector<std::any>& args, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-      f(std::any_cast<const std::decay_t<A>&>(args[I])...);
-      return {};
-    } else {
-      return std::any(f(std::any_cast<const std::decay_t<A>&>(args[I])...));
-    }
-  }
-  template <class R, class... A, class F>
-  static std::any Invoke(F&& f, const std::vector<std::any>& args) {
-    return InvokeAt<R, A...>(std::forward<F>(f), args, std::index_sequence_for<A...>{});
-  }
-
-  NamedType& AddMethod(std::string name, bool isStatic, std::vector<std::type_index> params, Body body);
   NamedResult ChangeHandler(const std::any& instance, std::string_view event, const std::any& handler, bool add) const;
 
   std::string name_;
+  const MethodTable* table_;
   Unwrap unwrap_;
-  std::map<std::string, std::function<std::any()>, std::less<>> statics_;
-  std::map<std::string, EventEntry, std::less<>> events_;
-  std::map<std::string, std::vector<MethodEntry>, std::less<>> methods_;
 };
 
 class NamedTypes {
  public:
-  // Registers (or returns the registration of) a type under `name`; T is the instance type.
+  // Makes T's method table reachable under `name`; true, so that it can initialise a static.
   template <class T>
-  static NamedType& Define(std::string name) {
-    return DefineErased(std::move(name), [](const std::any& v) -> void* {
-      if (auto p = std::any_cast<T*>(&v)) return *p;
-      if (auto h = std::any_cast<Handle<T>>(&v)) return h->get();
+  static bool Register(std::string name) {
+    RegisterErased(std::move(name), MethodTable::For<T>(), [](const std::any& v) -> Component* {
       if constexpr (std::is_base_of_v<Component, T>) {
+        if (auto p = std::any_cast<T*>(&v)) return *p;
+        if (auto h = std::any_cast<Handle<T>>(&v)) return h->get();
         if (auto c = std::any_cast<Component*>(&v)) return dynamic_cast<T*>(*c);
         if (auto h = std::any_cast<Handle<Component>>(&v)) return dynamic_cast<T*>(h->get());
       }
       return nullptr;
     });
+    return true;
   }
   // The registration, or nullptr.
   static const NamedType* Find(std::string_view name);
@@ -169,7 +98,7 @@ class NamedTypes {
   }
 
  private:
-  static NamedType& DefineErased(std::string name, NamedType::Unwrap unwrap);
+  static void RegisterErased(std::string name, const MethodTable& table, NamedType::Unwrap unwrap);
 };
 
 }  // namespace platform

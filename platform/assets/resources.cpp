@@ -11,6 +11,7 @@
 #include "platform/assets/asset_kinds.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 
 namespace platform {
 
@@ -133,6 +134,13 @@ void Resources::UnloadAll() {
   s.cache.clear();
 }
 
+void Resources::Reset() {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  s.rootSet = false;
+  s.cache.clear();
+}
+
 std::shared_ptr<Resource> Resources::LoadAny(std::string_view rawPath, std::type_index kind) {
   auto& s = S();
   std::lock_guard lock(s.mutex);
@@ -193,3 +201,5 @@ std::vector<std::shared_ptr<Resource>> Resources::LoadAllAny(std::string_view ra
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::Resources::Reset);

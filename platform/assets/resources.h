@@ -52,8 +52,10 @@ class Resources {
   static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& Root();
 
-  // Forgets every loaded resource (a reset point for tests); registrations stay.
+  // Forgets every loaded resource; registrations stay.
   static void UnloadAll();
+  // The default root and nothing loaded, as at start; registrations stay.
+  static void Reset();
 };
 
 }  // namespace platform

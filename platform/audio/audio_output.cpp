@@ -1,6 +1,7 @@
 #include "platform/audio/audio_output.h"
 
 #include <algorithm>
+#include "platform/core/reset_hooks.h"
 
 namespace platform {
 
@@ -44,3 +45,5 @@ void AudioOutput::Reset() {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::AudioOutput::Reset);

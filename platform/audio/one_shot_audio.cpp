@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_output.h"
+#include "platform/core/reset_hooks.h"
 
 namespace platform {
 
@@ -42,3 +43,5 @@ void OneShotAudio::Reset() {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::OneShotAudio::Reset);

@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/method_table.h"
 #include "platform/core/object.h"
 
 namespace platform {
@@ -11,6 +12,8 @@ Component::~Component() {
 }
 
 Transform& Component::transform() const { return object_->transform(); }
+
+const MethodTable& Component::methods() const { return MethodTable::For<Component>(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -25,6 +25,7 @@ namespace platform {
 class Object;
 class Transform;
 class FieldVisitor;
+class MethodTable;
 
 class Component : public Trackable {
  public:
@@ -46,6 +47,11 @@ class Component : public Trackable {
   virtual void VisitFields(FieldVisitor&) {}
   // The registered type name ("" for types that are never loaded from files).
   virtual const char* TypeName() const { return ""; }
+  // The methods that clip events, button calls and by-name lookups reach, declared once per
+  // type next to the fields (method_table.h); a component has none of its own.
+  static void DeclareMethods(MethodTable&) {}
+  // This object's type's table (PLATFORM_COMPONENT / PLATFORM_METHODS override it).
+  virtual const MethodTable& methods() const;
 
   // --- routines
   // Starts a routine owned by this component; its first step runs now. Refused (empty handle,

@@ -2,6 +2,8 @@
 //
 //   class Spinner : public Component { PLATFORM_COMPONENT(Spinner) ... };   // in the header
 //   PLATFORM_REGISTER_COMPONENT(Spinner)                                      // in the .cpp
+//
+// PLATFORM_COMPONENT also gives the type its method table (method_table.h).
 #pragma once
 
 #include <functional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/method_table.h"
 
 namespace platform {
 
@@ -27,8 +30,9 @@ class ComponentTypes {
 
 }  // namespace platform
 
-#define PLATFORM_COMPONENT(Type) \
- public:                         \
+#define PLATFORM_COMPONENT(Type)                      \
+  PLATFORM_METHODS(Type)                              \
+ public:                                              \
   const char* TypeName() const override { return #Type; }
 
 #define PLATFORM_REGISTER_COMPONENT(Type)                                                     \

@@ -8,6 +8,7 @@
 //     v.Field("icon", icon);              // std::shared_ptr<Sprite>: a resource by path
 //     v.Field("waypoints", waypoints);    // std::vector<...> of any of these
 //     v.Field("hit", hitConfig);          // a record type with its own VisitFields(FieldVisitor&)
+//     v.Argument(arg);                    // a CallArg: "string", "int" or "float" beside the others
 //   }
 //
 // A reader assigns only the fields present in its source and leaves the rest as constructed.
@@ -23,6 +24,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/call_arg.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/resource.h"
@@ -67,6 +69,9 @@ class FieldVisitor {
   virtual void Field(std::string_view name, Color& v) = 0;
   virtual void Reference(std::string_view name, const RefSlot& slot) = 0;
   virtual void ResourceReference(std::string_view name, const ResourceSlot& slot) = 0;
+  // The one optional argument of a call by name, beside the call's other fields: at most one
+  // of "string", "int" and "float".
+  virtual void Argument(CallArg& arg) = 0;
   // A list: `size` is the current length going in; a reader sets the length it will fill.
   // Elements are then visited in order with the name "". False: the field is absent; skip it.
   virtual bool BeginList(std::string_view name, std::size_t& size) = 0;

@@ -101,6 +101,18 @@ Object* Object::Find(std::string_view path) const {
   return const_cast<Object*>(cur);
 }
 
+Object* Object::FindInScenes(std::string_view path) {
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (Scene* s : SceneManager::LoadedScenes())
+    for (auto& r : s->roots()) {
+      if (r->name() != rootName || r->IsBeingDestroyed()) continue;
+      if (slash == std::string_view::npos) return r.get();
+      if (Object* o = r->Find(path.substr(slash + 1))) return o;
+    }
+  return nullptr;
+}
+
 Component* Object::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;

@@ -55,6 +55,20 @@ class Object : public Trackable {
   Object* root();
   // A descendant by name path ("Reward/GoldCnt"); nullptr when absent.
   Object* Find(std::string_view path) const;
+  // The first T on the descendant at `path`, in one call: Find<Text>("Reward/GoldCnt").
+  template <class T>
+  T* Find(std::string_view path) const {
+    Object* o = Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  // An object by its full path from a scene root ("Canvas/Shop/ButtonBuy"), across the loaded
+  // scenes (the active one first); nullptr when absent.
+  static Object* FindInScenes(std::string_view path);
+  template <class T>
+  static T* FindInScenes(std::string_view path) {
+    Object* o = FindInScenes(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
 
   bool IsBeingDestroyed() const { return destroying_; }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 
 namespace platform {
 
@@ -185,3 +186,5 @@ void InputFeed::FingerCancelled(std::int32_t fingerId) {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::Input::Reset);

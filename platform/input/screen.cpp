@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 
 namespace platform {
 
@@ -42,3 +43,5 @@ void Screen::SetDpi(float dpi) {
 void Screen::Reset() { S() = State{}; }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::Screen::Reset);

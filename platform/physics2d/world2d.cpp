@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics2d/body2d.h"
@@ -182,3 +183,5 @@ std::int64_t Physics2D::stepsTaken() { return World::Get().stepsTaken; }
 void Physics2D::Reset() { World::Get().ResetSettings(); }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::Physics2D::Reset);

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/profiler.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/render/render_stats.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_pass.h"
@@ -178,7 +179,7 @@ void RenderSystem::BuildFrame(DrawList& out) {
 const DrawList& RenderSystem::lastFrame() { return S().last; }
 std::int32_t RenderSystem::framesRendered() { return S().frames; }
 
-void RenderSystem::ResetForTests() {
+void RenderSystem::Reset() {
   State& s = S();
   s.backend = nullptr;
   s.last = DrawList{};
@@ -186,3 +187,5 @@ void RenderSystem::ResetForTests() {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::RenderSystem::Reset);

@@ -46,8 +46,8 @@ class RenderSystem {
   static const DrawList& lastFrame();
   static std::int32_t framesRendered();
 
-  // Back to no backend and an empty record; passes stay (tests).
-  static void ResetForTests();
+  // Back to no backend and an empty record; passes stay.
+  static void Reset();
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 
 namespace platform {
 
@@ -51,3 +52,5 @@ void DataFolder::Reset() {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::DataFolder::Reset);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/system/data_folder.h"
 
 namespace platform {
@@ -173,3 +174,5 @@ void Settings::Reset() {
 std::filesystem::path Settings::FilePath() { return DataFolder::Path() / "settings.txt"; }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::Settings::Reset);

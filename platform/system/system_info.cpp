@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <string_view>
+#include "platform/core/reset_hooks.h"
 
 namespace platform {
 
@@ -206,3 +207,5 @@ void SystemInfo::Reset() {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::SystemInfo::Reset);

@@ -9,7 +9,7 @@ void Button::Click() {
   Handle<Component> self(this);
   auto calls = persistentCalls;  // a call may rewire the button
   for (auto& c : calls) {
-    UiMethods::Invoke(c);
+    c.Invoke();
     if (!self) return;
   }
   clicks_.Raise();

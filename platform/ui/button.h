@@ -7,7 +7,7 @@
 
 #include "platform/core/component_types.h"
 #include "platform/core/event.h"
-#include "platform/ui/ui_methods.h"
+#include "platform/ui/persistent_call.h"
 
 namespace platform {
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/input/screen.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -203,3 +204,5 @@ Object* CreateUiObject(std::string name, Object* parent) {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::Canvas::ResetScreen);

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/ui/canvas.h"
 
 namespace platform {
@@ -310,3 +311,5 @@ void Gui::Reset() {
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::Gui::Reset);

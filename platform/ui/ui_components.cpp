@@ -10,7 +10,6 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_input.h"
-#include "platform/ui/ui_state.h"
 
 namespace platform {
 
@@ -33,11 +32,5 @@ namespace detail {
 // Referenced by RectTransform so that this file (and its registrations) is always linked.
 void UiComponentTypesAnchor() {}
 }  // namespace detail
-
-void ResetUiState() {
-  Canvas::ResetScreen();
-  Gui::Reset();
-  UiInput::Reset();
-}
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/core/object.h"
-#include "platform/core/scene.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -50,6 +50,8 @@ Graphic* UiInput::RaycastTop(Vec2 screen) {
   }
   return nullptr;
 }
+
+Component* UiInput::ClickableAt(Vec2 screen) { return ClickableAbove(RaycastTop(screen)); }
 
 void UiInput::PointerDown(Vec2 screen, int pointerId) {
   Gui::OnPointerDown(screen, pointerId);
@@ -119,30 +121,6 @@ Vec2 UiInput::PointerPosition(int pointerId) {
 
 void UiInput::Reset() { Pointers() = {}; }
 
-Object* FindUiObject(std::string_view path) {
-  std::size_t slash = path.find('/');
-  std::string_view rootName = path.substr(0, slash);
-  for (Scene* s : SceneManager::LoadedScenes())
-    for (auto& r : s->roots()) {
-      if (r->name() != rootName || r->IsBeingDestroyed()) continue;
-      if (slash == std::string_view::npos) return r.get();
-      if (Object* o = r->Find(path.substr(slash + 1))) return o;
-    }
-  return nullptr;
-}
-
-bool PressButton(std::string_view path) {
-  Object* o = FindUiObject(path);
-  if (!o || !o->activeInHierarchy()) return false;
-  auto* rt = o->GetComponent<RectTransform>();
-  if (!rt) return false;
-  Canvas::UpdateAll();
-  Vec2 centre = rt->ScreenRect().center();
-  Component* target = ClickableAbove(UiInput::RaycastTop(centre));
-  bool reaches = target && target->object() == o && dynamic_cast<Clickable*>(target)->IsClickable();
-  UiInput::PointerDown(centre);
-  UiInput::PointerUp(centre);
-  return reaches;
-}
-
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::UiInput::Reset);

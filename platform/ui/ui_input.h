@@ -5,14 +5,12 @@
 // immediate-mode GUI.
 #pragma once
 
-#include <string_view>
-
 #include "platform/core/math.h"
 
 namespace platform {
 
+class Component;
 class Graphic;
-class Object;
 
 class UiInput {
  public:
@@ -26,6 +24,8 @@ class UiInput {
   // The topmost active, enabled raycast-target graphic under a screen point (masks applied).
   static Graphic* RaycastTop(Vec2 screen);
   static bool IsOverUi(Vec2 screen) { return RaycastTop(screen) != nullptr; }
+  // The clickable (button, dropdown) that a press at a screen point reaches, or nullptr.
+  static Component* ClickableAt(Vec2 screen);
   // Whether the pointer's last known position is over the UI.
   static bool IsPointerOverUi(int pointerId = 0);
   static bool IsPointerDown(int pointerId = 0);
@@ -36,12 +36,5 @@ class UiInput {
   // Forgets every pointer (a reset point for tests).
   static void Reset();
 };
-
-// Finds a UI object by its full path from a scene root ("Canvas/Shop/ButtonBuy").
-Object* FindUiObject(std::string_view path);
-
-// Presses and releases the pointer at the centre of the object at `path`, as a finger would;
-// true when the click reached a clickable on that object (so a hidden or covered one fails).
-bool PressButton(std::string_view path);
 
 }  // namespace platform

@@ -15,9 +15,6 @@ using namespace Velmora::Analytics;
 void AnalyticsWorld::SetUp() {
   HeadlessWorld::SetUp();
   platform::DataFolder::Set(dataDir());
-  platform::Settings::Reset();
-  AnalyticsManager::ResetStatics();
-  SaveDataObject::ResetStatics();
   device.deviceModel = "TestMaker Phone 7";
   device.operatingSystem = "Debian GNU/Linux 12 (Linux 6.1.0 x86_64)";
   device.graphicsDeviceName = "";
@@ -31,18 +28,6 @@ void AnalyticsWorld::SetUp() {
            std::chrono::minutes{5} + std::chrono::seconds{7};
   SetUtcClock([this] { return utcNow; });
   UseServices();
-}
-
-void AnalyticsWorld::TearDown() {
-  platform::Engine::Reset();
-  CloudServices::Reset();
-  AnalyticsManager::ResetStatics();
-  SaveDataObject::ResetStatics();
-  SetUtcClock({});
-  platform::SystemInfo::Reset();
-  platform::Settings::Reset();
-  platform::DataFolder::Reset();
-  HeadlessWorld::TearDown();
 }
 
 void AnalyticsWorld::UseServices(platform::AvailabilityScript availability, platform::SignInScript signIn,

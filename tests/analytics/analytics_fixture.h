@@ -1,6 +1,6 @@
 // A headless world with the analytics stand-ins in its temp folder: results come back to the
 // main thread through the engine, the clock for document stamps is fixed, and the device reads
-// as a fixed test phone. Everything process-wide is put back at the end.
+// as a fixed test phone.
 #pragma once
 
 #include <chrono>
@@ -20,7 +20,6 @@ namespace analyticstest {
 class AnalyticsWorld : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Opens a fresh set of stand-ins in the data folder with these scripts.
   void UseServices(platform::AvailabilityScript availability = {}, platform::SignInScript signIn = {},

@@ -9,7 +9,7 @@
 
 #include "platform/anim/animation_loaders.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/clip_event_table.h"
+#include "platform/core/method_table.h"
 #include "platform/core/object.h"
 #include "tests/support/headless_world.h"
 
@@ -18,7 +18,9 @@ namespace animtest {
 // What every recorder of a test wrote, in call order: "Rec:A" or "Rec:Num=3".
 inline std::vector<std::string> journal;
 
-class Recorder : public platform::Component, public platform::ClipEventReceiver {
+class Recorder : public platform::Component {
+  PLATFORM_METHODS(Recorder)
+
  public:
   std::string tag = "Rec";
   platform::Handle<platform::Animator> other;  // "Kick" sets its trigger "go"
@@ -37,18 +39,15 @@ class Recorder : public platform::Component, public platform::ClipEventReceiver 
     if (other) other->SetTrigger("go");
   }
 
-  static const platform::ClipEventTable& Handlers() {
-    static const platform::ClipEventTable table = platform::ClipEventTable()
-                                                      .On("A", &Recorder::A)
-                                                      .On("B", &Recorder::B)
-                                                      .On("Text", &Recorder::Text)
-                                                      .On("Num", &Recorder::Num)
-                                                      .On("Real", &Recorder::Real)
-                                                      .On("Stop", &Recorder::Stop)
-                                                      .On("Kick", &Recorder::Kick);
-    return table;
+  static void DeclareMethods(platform::MethodTable& m) {
+    m.Method("A", &Recorder::A)
+        .Method("B", &Recorder::B)
+        .Method("Text", &Recorder::Text)
+        .Method("Num", &Recorder::Num)
+        .Method("Real", &Recorder::Real)
+        .Method("Stop", &Recorder::Stop)
+        .Method("Kick", &Recorder::Kick);
   }
-  const platform::ClipEventTable& ClipEvents() const override { return Handlers(); }
 };
 
 class AnimWorld : public testsupport::HeadlessWorld {

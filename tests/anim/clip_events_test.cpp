@@ -93,14 +93,15 @@ TEST_F(ClipEventsTest, EveryReceiverOnTheObjectGetsTheEventAndUnhandledOnesAreLo
 
 // A type that builds on a receiver keeps its handlers and may replace one.
 class Derived : public Recorder {
+  PLATFORM_METHODS(Derived)
+
  public:
   void B2() { journal.push_back(tag + ":DerivedB"); }
   void C() { journal.push_back(tag + ":C"); }
-  static const ClipEventTable& Handlers() {
-    static const ClipEventTable table = ClipEventTable(Recorder::Handlers()).On("B", &Derived::B2).On("C", &Derived::C);
-    return table;
+  static void DeclareMethods(MethodTable& m) {
+    Recorder::DeclareMethods(m);
+    m.Method("B", &Derived::B2).Method("C", &Derived::C);
   }
-  const ClipEventTable& ClipEvents() const override { return Handlers(); }
 };
 class DerivedQuietly : public Recorder {};
 
@@ -151,7 +152,9 @@ TEST_F(ClipEventsTest, TriggersSetByHandlersActInTheNextFrame) {
 }
 
 // Handlers may start routines and write the time scale.
-class SlowMotion : public Component, public ClipEventReceiver {
+class SlowMotion : public Component {
+  PLATFORM_METHODS(SlowMotion)
+
  public:
   int steps = 0;
   Routine Ramp() {
@@ -162,11 +165,7 @@ class SlowMotion : public Component, public ClipEventReceiver {
     Time::SetTimeScale(1);
   }
   void ShortSlow() { StartRoutine(Ramp()); }
-  static const ClipEventTable& Handlers() {
-    static const ClipEventTable table = ClipEventTable().On("ShortSlow", &SlowMotion::ShortSlow);
-    return table;
-  }
-  const ClipEventTable& ClipEvents() const override { return Handlers(); }
+  static void DeclareMethods(MethodTable& m) { m.Method("ShortSlow", &SlowMotion::ShortSlow); }
 };
 
 TEST_F(ClipEventsTest, HandlersStartRoutinesAndChangeTheTimeScale) {

@@ -14,6 +14,8 @@ constexpr const char* kStore = "TestStore,Assembly-Test";
 
 // Stands in for a service reached by name: a kept instance, an event, a method, a static call.
 class TestStore : public Component {
+  PLATFORM_METHODS(TestStore)
+
  public:
   static inline Handle<TestStore> instance;
   Event<std::string, std::string> Failed;
@@ -22,17 +24,19 @@ class TestStore : public Component {
     Failed.Raise(id, "not enabled");
   }
   static int Fly(std::string kind, std::int32_t count) { return count * (kind == "gold" ? 1 : 2); }
+  static void DeclareMethods(MethodTable& m) {
+    m.StaticProperty("Instance", &TestStore::instance)
+        .Event("Failed", &TestStore::Failed)
+        .Method("Buy", &TestStore::Buy)
+        .StaticMethod("Fly", &TestStore::Fly);
+  }
 };
 
 class NamedTypesTest : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    NamedTypes::Define<TestStore>(kStore)
-        .StaticProperty("Instance", [] { return std::any(TestStore::instance); })
-        .Event("Failed", &TestStore::Failed)
-        .Method("Buy", &TestStore::Buy)
-        .StaticMethod("Fly", &TestStore::Fly);
+    NamedTypes::Register<TestStore>(kStore);
   }
   void TearDown() override {
     NamedTypes::Unregister(kStore);

@@ -18,12 +18,6 @@ class SystemTest : public testsupport::HeadlessWorld {
   void SetUp() override {
     HeadlessWorld::SetUp();
     DataFolder::Set(dataDir());
-    Settings::Reset();
-  }
-  void TearDown() override {
-    Settings::Reset();
-    DataFolder::Reset();
-    HeadlessWorld::TearDown();
   }
 };
 

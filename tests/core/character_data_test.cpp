@@ -99,7 +99,6 @@ TEST_F(CharacterDataTest, NumbersThatSkipStillDrawAnExistingHero) {
 }
 
 TEST(CharacterDataUnloaded, AnswersNothingBeforeItIsBuilt) {
-  CharacterData::ResetStaticData();
   EXPECT_TRUE(CharacterData::GetAllNum().empty());
   EXPECT_FALSE(CharacterData::IsLoaded());
 }

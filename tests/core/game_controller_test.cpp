@@ -13,6 +13,7 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_asset.h"
 #include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/scene.h"
 #include "platform/system/data_folder.h"
 #include "platform/system/system_info.h"
@@ -30,20 +31,12 @@ class StartUp : public testsupport::HeadlessWorld {
     HeadlessWorld::SetUp();
     setenv("TZ", "UTC0", 1);
     tzset();
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     platform::DataFolder::Set(dataDir());
     platform::RegisterSceneFiles();
   }
   void TearDown() override {
     HeadlessWorld::TearDown();
     platform::SceneManager::ClearRegistrations();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    platform::DataFolder::Reset();
-    platform::SystemInfo::Reset();
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
   }
   std::string Label(const char* path) {
     for (auto* t : platform::Object::FindAllOfType<platform::Text>(true))
@@ -97,9 +90,8 @@ TEST_F(StartUp, TheTranslationServiceStartsAfterTheSaveAndStoresTheDevicesLangua
   EXPECT_EQ(LocalizationManager::Instance->CurrentLanguage, Language::ja);
   EXPECT_EQ(BuffData::GetDesc(13014), "攻撃力が上がります。");
   // The file holds the choice: a fresh run reads it back whatever the device says.
-  platform::Engine::Reset();
-  SaveDataObject::ResetStatics();
-  ResetAllTables();
+  platform::ResetHooks::ResetAll();
+  platform::DataFolder::Set(dataDir());
   device.systemLanguage = "French";
   platform::SystemInfo::Override(device);
   ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
@@ -111,9 +103,9 @@ TEST_F(StartUp, ReloadedPlayerShowsItsSavedBalances) {
   ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
   SaveDataObject::AddGold(42);
   SaveDataObject::SaveImmediate();
-  platform::Engine::Reset();
-  SaveDataObject::ResetStatics();
-  ResetAllTables();
+  // The next run: everything process-wide starts over on the same data folder.
+  platform::ResetHooks::ResetAll();
+  platform::DataFolder::Set(dataDir());
   ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Boot"));
   EXPECT_EQ(Label("GoldCnt"), "42");
 }

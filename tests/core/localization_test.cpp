@@ -29,8 +29,6 @@ class Localization : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
     assets_ = testsupport::MakeTempDir("lb_l10n_assets");
     fs::create_directories(assets_ / "Datas");
     platform::Resources::SetRoot(assets_);
@@ -38,10 +36,6 @@ class Localization : public testsupport::HeadlessWorld {
   }
   void TearDown() override {
     HeadlessWorld::TearDown();
-    platform::SystemInfo::Reset();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
     fs::remove_all(assets_);
   }
 

@@ -128,14 +128,12 @@ TEST(NetTimeChecker, ServerListComesFromTheOverrideThenTheEnvironmentThenTheComp
   const std::vector<std::string> builtIn{"a.example", "b.example"};
   const char* saved = std::getenv("LINKBATTLE_NTP_SERVERS");
   const std::string keep = saved ? saved : "";
-  NetTimeChecker::ResetStatics();
   unsetenv("LINKBATTLE_NTP_SERVERS");
   EXPECT_EQ(NetTimeChecker::ActiveServers(builtIn), builtIn);
   setenv("LINKBATTLE_NTP_SERVERS", "127.0.0.1:1123,,localhost", 1);
   EXPECT_EQ(NetTimeChecker::ActiveServers(builtIn), (std::vector<std::string>{"127.0.0.1:1123", "localhost"}));
   NetTimeChecker::SetServerOverride({"10.0.0.1"});
   EXPECT_EQ(NetTimeChecker::ActiveServers(builtIn), (std::vector<std::string>{"10.0.0.1"}));
-  NetTimeChecker::ResetStatics();
   if (saved) setenv("LINKBATTLE_NTP_SERVERS", keep.c_str(), 1);
   else unsetenv("LINKBATTLE_NTP_SERVERS");
 }
@@ -144,19 +142,11 @@ class NetTime : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    NetTimeChecker::ResetStatics();
     NetTimeChecker::SetReceiveTimeout(200ms);
-    SaveDataObject::ResetStatics();
     LoadPlayerTables();
     SaveDataObject::SetDataPathFileName(dataDir().string(), "Save.dat");
     SaveDataObject::InitNewSaveDataObject();
     writesBefore_ = SaveDataObject::SaveCount();
-  }
-  void TearDown() override {
-    HeadlessWorld::TearDown();
-    NetTimeChecker::ResetStatics();
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
   }
 
   NetTimeChecker* AddChecker() {

@@ -50,7 +50,6 @@ struct EventCounts {
 class ProfileFixture : public testing::Test {
  protected:
   void SetUp() override {
-    SaveDataObject::ResetStatics();
     LoadPlayerTables();
     ASSERT_TRUE(QuestRewardData::InitStaticData().ok());
     platform::Log::AddSink(log_);
@@ -65,8 +64,6 @@ class ProfileFixture : public testing::Test {
   }
   void TearDown() override {
     platform::Log::RemoveSink(log_);
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
   }
 
   void ResetCounts() {

@@ -213,7 +213,6 @@ class CurrencyRelay : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    SaveDataObject::ResetStatics();
     SaveDataObject::data = std::make_unique<SaveDataObject>();
     SaveDataObject::SetQueuedSaveHandler([](float) {});
     channel->OnRaised.Add([this](CurrencyType type, std::int32_t value) {
@@ -221,10 +220,6 @@ class CurrencyRelay : public testsupport::HeadlessWorld {
       lastType = type;
       lastValue = value;
     });
-  }
-  void TearDown() override {
-    SaveDataObject::ResetStatics();
-    HeadlessWorld::TearDown();
   }
 
   std::shared_ptr<CurrencyChangedEventChannelSO> channel = std::make_shared<CurrencyChangedEventChannelSO>();

@@ -41,7 +41,6 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 class SaveFile : public testing::Test {
  protected:
   void SetUp() override {
-    SaveDataObject::ResetStatics();
     // The new player draws on the designers' tables, loaded first as at start-up.
     LoadPlayerTables();
     SaveDataObject::SetDataPathFileName(dir_.path().string(), "Save.dat");
@@ -51,8 +50,6 @@ class SaveFile : public testing::Test {
   }
   void TearDown() override {
     platform::Log::RemoveSink(log_);
-    SaveDataObject::ResetStatics();
-    ResetAllTables();
   }
   std::string SavePath() const { return (dir_.path() / ("Save.dat")).string(); }
 

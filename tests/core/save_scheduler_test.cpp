@@ -18,13 +18,8 @@ class SaveScheduler : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    SaveDataObject::ResetStatics();
     SaveDataObject::SetDataPathFileName(dataDir().string(), "Save.dat");
     SaveDataObject::data = std::make_unique<SaveDataObject>(SparseSave());
-  }
-  void TearDown() override {
-    HeadlessWorld::TearDown();
-    SaveDataObject::ResetStatics();
   }
   // The gold in the file, or -1 when there is no readable file.
   int GoldOnDisk() {

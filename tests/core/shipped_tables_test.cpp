@@ -15,7 +15,6 @@ class ShippedTables : public testing::Test {
     platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     log_ = std::make_shared<platform::CaptureSink>();
     platform::Log::AddSink(log_);
-    ResetAllTables();
     // The start-up order.
     ASSERT_TRUE(BuffData::InitStaticData().ok());
     auto skills = SkillData::InitStaticData();
@@ -30,7 +29,6 @@ class ShippedTables : public testing::Test {
   }
   void TearDown() override {
     EXPECT_FALSE(log_->Contains(platform::LogLevel::Error, "")) << "a shipped table logged a fault";
-    ResetAllTables();
     platform::Log::RemoveSink(log_);
   }
   static std::vector<int32_t> Run(int32_t first, int32_t count) {

@@ -1,4 +1,4 @@
-// A fresh assets folder for table files, a log capture and a clean slate of table statics.
+// A fresh assets folder for table files and a log capture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,20 +20,9 @@
 #include "platform/assets/resources.h"
 #include "platform/core/log.h"
 
-inline void ResetAllTables() {
-  BuffData::ResetStaticData();
-  CharacterData::ResetStaticData();
-  SkillData::ResetStaticData();
-  StageRewardData::ResetStaticData();
-  QuestListData::ResetStaticData();
-  QuestRewardData::ResetStaticData();
-  TableRandom::Reset();
-}
-
 // The tables a new player draws on, loaded fresh from the shipped assets as at start-up.
 inline void LoadPlayerTables() {
   platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-  ResetAllTables();
   ASSERT_TRUE(SkillData::InitStaticData().ok());
   ASSERT_TRUE(CharacterData::InitStaticData().ok());
   ASSERT_TRUE(QuestListData::InitStaticData().ok());
@@ -49,12 +38,9 @@ class TableFixture : public testing::Test {
     platform::Resources::SetRoot(root_);
     log_ = std::make_shared<platform::CaptureSink>();
     platform::Log::AddSink(log_);
-    ResetAllTables();
   }
   void TearDown() override {
-    ResetAllTables();
     platform::Log::RemoveSink(log_);
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     std::filesystem::remove_all(root_);
   }
   // Writes assets/Datas/<name>.csv.

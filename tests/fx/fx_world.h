@@ -25,18 +25,11 @@ class FxWorld : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    platform::OneShotAudio::Reset();
-    platform::AudioOutput::Reset();
-    ParticlePoolEffectWarmup::ResetStatics();
     root_ = testsupport::MakeTempDir("lb_fx");
     platform::Resources::SetRoot(root_);
   }
   void TearDown() override {
     HeadlessWorld::TearDown();
-    platform::OneShotAudio::Reset();
-    platform::AudioOutput::Reset();
-    ParticlePoolEffectWarmup::ResetStatics();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }

@@ -1,26 +1,15 @@
-// A headless world with the render step installed and recording, the UI state fresh and no
-// sound sink, so each frame's draw list can be read back.
+// A headless world with the render step installed and recording, so each frame's draw list can
+// be read back.
 #pragma once
 
-#include "platform/audio/audio_output.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/ui_state.h"
 #include "tests/support/headless_world.h"
 
 class RenderWorld : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    platform::ResetUiState();
-    platform::RenderSystem::ResetForTests();
     platform::RenderSystem::Install();
-    platform::AudioOutput::Reset();
-  }
-  void TearDown() override {
-    HeadlessWorld::TearDown();
-    platform::RenderSystem::ResetForTests();
-    platform::ResetUiState();
-    platform::AudioOutput::Reset();
   }
 
   const platform::DrawList& frame() const { return platform::RenderSystem::lastFrame(); }

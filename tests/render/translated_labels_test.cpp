@@ -76,14 +76,12 @@ class TranslatedLabels : public RenderWorld {
   void SetUp() override {
     if (!std::getenv("LINKBATTLE_WINDOW_TESTS")) GTEST_SKIP() << "run by tests/render/with_xvfb.sh";
     RenderWorld::SetUp();
-    SaveDataObject::ResetStatics();
     Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
   }
   void TearDown() override {
     RenderSystem::SetBackend(nullptr);
     window_.reset();
     RenderWorld::TearDown();
-    SaveDataObject::ResetStatics();
   }
   std::unique_ptr<SdlWindow> window_;
 };

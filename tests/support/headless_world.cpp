@@ -4,10 +4,7 @@
 #include <unistd.h>
 
 #include "platform/core/random.h"
-#include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/input/screen.h"
-#include "platform/physics2d/physics2d.h"
+#include "platform/core/reset_hooks.h"
 
 namespace testsupport {
 
@@ -21,20 +18,15 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 }
 
 void HeadlessWorld::SetUp() {
-  platform::Engine::Reset();
-  platform::Physics2D::Reset();
-  platform::Input::Reset();
-  platform::Screen::Reset();
+  platform::ResetHooks::ResetAll();
   platform::Random::InitState(12345);
   platform::Log::AddSink(log);
   dataDir_ = MakeTempDir("lb_data");
 }
 
 void HeadlessWorld::TearDown() {
-  platform::Engine::Reset();
-  platform::Physics2D::Reset();
-  platform::Input::Reset();
-  platform::Screen::Reset();
+  // While the fixture's members still stand: destroy steps may reach them.
+  platform::ResetHooks::ResetAll();
   platform::Log::RemoveSink(log);
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);

@@ -1,5 +1,6 @@
-// A fresh headless engine per test: manual clock, seeded engine random, a log capture and a
-// temporary data folder. Step() advances fixed 1/60 s frames.
+// A fresh headless engine per test: every process-wide state reset (platform/core/reset_hooks.h),
+// manual clock, seeded engine random, a log capture and a temporary data folder. Step() advances
+// fixed 1/60 s frames.
 #pragma once
 
 #include <gtest/gtest.h>

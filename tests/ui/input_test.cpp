@@ -6,18 +6,27 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_input.h"
-#include "platform/ui/ui_methods.h"
+#include "platform/core/method_table.h"
+#include "tests/support/ui_driver.h"
 #include "tests/ui/ui_fixture.h"
 
 using namespace platform;
+using testsupport::PressButton;
 
 namespace {
 
 // A component a scene file binds to buttons by method name.
 class Counter : public Component {
+  PLATFORM_METHODS(Counter)
+
  public:
   int hits = 0;
   int lastArg = 0;
+  void Hit(std::int32_t arg) {
+    ++hits;
+    lastArg = arg;
+  }
+  static void DeclareMethods(MethodTable& m) { m.Method("Hit", &Counter::Hit); }
 };
 
 class Pointer : public UiWorld {
@@ -33,7 +42,7 @@ class Pointer : public UiWorld {
   }
   // An image over the button, as a later sibling (drawn on top).
   Image* Cover() {
-    auto* c = Rect("Cover", FindUiObject("Canvas/Shop"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* c = Rect("Cover", Object::FindInScenes("Canvas/Shop"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     return c->object()->AddComponent<Image>();
   }
   int codeClicks = 0;
@@ -76,16 +85,12 @@ TEST_F(Pointer, OnlyVisibleRaycastTargetsBlockAClick) {
 }
 
 TEST_F(Pointer, RemovingCodeListenersKeepsTheSceneCalls) {
-  UiMethods::Add<Counter>("Hit", [](Counter& c, const UiCallArg& a) {
-    ++c.hits;
-    c.lastArg = a.intValue;
-  });
   Button* button = MakeButton();
   auto* target = Object::Create("Target")->AddComponent<Counter>();
   PersistentCall call;
   call.target.Reset(target->object());
-  call.method = "Hit";
-  call.argument = {UiCallArg::Kind::Int, 3, 0, ""};
+  call.handler = "Hit";
+  call.arg = CallArg::OfInt(3);
   button->persistentCalls.push_back(call);
 
   PressButton("Canvas/Shop/ButtonBuy");
@@ -100,7 +105,7 @@ TEST_F(Pointer, RemovingCodeListenersKeepsTheSceneCalls) {
   EXPECT_EQ(codeClicks, 11);
 
   // A bound method nothing handles is reported, and the code listeners still run.
-  button->persistentCalls[0].method = "Missing";
+  button->persistentCalls[0].handler = "Missing";
   PressButton("Canvas/Shop/ButtonBuy");
   EXPECT_EQ(codeClicks, 21);
   EXPECT_TRUE(log->Contains("Missing"));

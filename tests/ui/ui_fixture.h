@@ -1,23 +1,17 @@
-// A headless world with a fresh UI state and one screen-overlay canvas named "Canvas".
+// A headless world with one screen-overlay canvas named "Canvas".
 #pragma once
 
 #include "platform/core/object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_state.h"
 #include "tests/support/headless_world.h"
 
 class UiWorld : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    platform::ResetUiState();
     canvas = platform::CreateUiObject("Canvas");
     canvas->AddComponent<platform::Canvas>();
-  }
-  void TearDown() override {
-    HeadlessWorld::TearDown();
-    platform::ResetUiState();
   }
 
   // A child with the given anchors, pivot, position and size.

@@ -1,0 +1,143 @@
+// The battle's conductor: owns the battle state, which every battle part asks before it acts,
+// and takes every accepted link from the board (CircleSelectAttack).
+//
+// Queries and writers are static and read the scene's one instance; with no instance every
+// query answers false (so nothing reacts to touches) and the writers do nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/game_state.h"
+#include "core/prop_color.h"
+#include "platform/anim/animator.h"
+#include "platform/core/component_types.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+
+class CharController;
+class CircleManager;
+class EnemyController;
+class PlayerController;
+
+class StageController : public platform::Component {
+  PLATFORM_COMPONENT(StageController)
+
+ public:
+  // Starts before the board and the enemy side: the board takes over the buff state made here.
+  static constexpr int kExecutionOrder = -100;
+  int ExecutionOrder() const override { return kExecutionOrder; }
+
+  static platform::Handle<StageController> sc;  // the scene's one instance
+  static std::int32_t CurrentPlayingStageId;   // the stage being played
+  static float tmpTimeScale;                   // time scale remembered by the pause
+
+  GameState gameState = GameState::Before;
+  GameState tmpState = GameState::Before;  // state remembered by the pause
+  platform::Handle<CircleManager> circleManager;
+  std::int32_t waveCount = 1;
+  // The opponent's colour when the scene has no hero side to ask.
+  PropColor enemyColor = PropColor::Red;
+  platform::Handle<PlayerController> player;
+  platform::Handle<EnemyController> enemy;
+  // Stage panel: "enter", "start", "reset", "clear", "fail"; children "StageNum" and "Reward".
+  platform::Handle<platform::Animator> startEndAnim;
+  platform::Handle<platform::Object> pauseScreen;
+  platform::Handle<platform::Object> enemyWaveUI;
+  platform::Handle<platform::Object> healthBarUI;
+  platform::Handle<platform::Object> menuUI;
+  platform::Handle<platform::Animator> resourceAnim;  // the animator of menuUI's "TopMenu"
+  platform::Handle<platform::Animator> warningAnim;
+  platform::Handle<platform::Object> doubleRewardButton;  // may be absent
+  platform::RoutineHandle _doubleRewardVisibilityPollRoutine;
+  bool isWin = false;
+  bool _rewardDoubled = false;
+  float _stageStartRealtime = 0;  // real seconds since start-up when the stage started
+  // Combatants that reported the end of their current action, each at most once.
+  std::vector<platform::Handle<CharController>> endTurnList;
+
+  void VisitFields(platform::FieldVisitor& v) override;
+
+  // --- state queries
+  static bool IsBeforeGame();
+  static bool IsPlayerInput();
+  static bool IsPlayerAction();
+  static bool IsEnemyTurn();
+  static bool IsPaused();
+  static bool IsGameOver();
+  static std::int32_t GetWaveNow();
+  // (current stage - 1) mod 3 as Red 0, Blu 1, Yel 2.
+  static std::int32_t GetMainColorIdx();
+  static PropColor GetEnemyColorNow();
+  static CircleManager* GetCircleManager();
+  // A new list of the board's circles of the main colour.
+  static std::vector<platform::Handle<platform::Object>> GetMainCircles();
+
+  // --- state writers
+  static void SetPlayerInput();
+  static void SetPlayerAction();  // the board, when it starts removing an accepted link
+  static void SetEnemyTurn();
+  static void SetGameOver();
+
+  // --- operations
+  // The board's hand-over of an accepted link, once its circles are gone: the hero attacks.
+  // Refused before the start and after the stage end.
+  void CircleSelectAttack(std::int32_t count, PropColor color);
+  // One more circle on the board at once.
+  static void GetExtraCircle();
+
+  // --- the turn hand-over and the waves (stage_turns.cpp)
+  // A combatant's end of action; once two distinct ones reported, the turn flips 0.1 s later.
+  static void SetEndAction(CharController* c);
+  // The enemy side takes the enemy of wave nextWaveNum: a new wave opens the buff choice.
+  static void CheckNextWave(std::int32_t nextWaveNum);
+
+  // --- set-up, start, pause and resets (stage_flow.cpp)
+  void GetReady();
+  void StartGame();
+  static void PauseButtonPushed();
+  void GetToNextStage();
+  void ResetStage();
+  void GetToTitle();
+  void ShowMenu(bool show);
+  void DisableMenu();
+  void ResetUI();
+  void ChangeHero(std::int32_t num);
+  void ChangeCharacterInstance(std::int32_t num);
+  static void NewCharSelectParticlePlay();
+  static void ActiveImmediateSkill(std::int32_t buffNum);
+
+  // --- the stage end (stage_end.cpp)
+  static void SetGameWin();
+  static void SetGameLoss();
+  static void SlowTimeFin();
+  static void ShowGameOverScreen();
+  void StopDoubleRewardVisibilityPoll();
+  // The stage end on screen after the hit (or the hand-over) that ended the stage: the final
+  // slow motion, the reward screen and, for a win with the hero unhurt, quest 14007.
+  static void ShowStageEnd(bool won, bool heroUnhurt);
+
+  static void ResetStatics();
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnLateUpdate() override;
+
+ private:
+  void InitOnce();
+  static void SetState(GameState state);
+  void CheckTutorial();
+  void SetVisible(platform::Object* o, bool visible);
+  // The last enemy died without a finishing hit and the turn came back: the stage is won.
+  void WinStalledStage();
+
+  platform::Routine DelayedStart();
+  platform::Routine DelayedNextStep();
+  platform::Routine DelayedReset(float delay);
+  platform::Routine SlowTimeFinal();
+
+  platform::RoutineHandle delayedStartRoutine_;
+  platform::RoutineHandle nextStepRoutine_;
+  platform::RoutineHandle resetRoutine_;
+};

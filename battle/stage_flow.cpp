@@ -1,0 +1,183 @@
+// The stage controller's set-up, start, pause, resets and the hero-change operations.
+#include <string>
+
+#include "analytics/analytics_manager.h"
+#include "analytics/analytics_names.h"
+#include "battle/buff_manager.h"
+#include "battle/char_controller.h"
+#include "battle/enemy_controller.h"
+#include "battle/player_controller.h"
+#include "battle/stage_controller.h"
+#include "battle/ui_anim_controller.h"
+#include "board/circle_manager.h"
+#include "core/buff_data.h"
+#include "core/save_data_object.h"
+#include "core/util.h"
+#include "fx/particle_player.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/ui/text.h"
+#include "screens/tutorial_manager.h"
+
+using platform::Routine;
+using platform::Time;
+using platform::WaitSeconds;
+using Velmora::Analytics::AnalyticsManager;
+using Velmora::Analytics::AnalyticsEventNames;
+using Velmora::Analytics::AnalyticsParamNames;
+
+namespace {
+constexpr std::int32_t kRecoverBuff = 13011;
+constexpr std::int32_t kMaxHpBuff = 13015;
+constexpr std::int32_t kNewHeroParticle = 17;
+constexpr float kResetDelay = 0.6f;
+}  // namespace
+
+void StageController::SetVisible(platform::Object* o, bool visible) {
+  if (o) o->SetActive(visible);
+}
+
+void StageController::GetReady() {
+  gameState = GameState::Before;
+  _rewardDoubled = false;
+  CurrentPlayingStageId = SaveDataObject::GetStageNow();
+  StopDoubleRewardVisibilityPoll();
+  SetVisible(doubleRewardButton.get(), false);
+  if (startEndAnim) {
+    startEndAnim->SetTrigger("enter");
+    if (platform::Object* label = startEndAnim->object()->Find("StageNum"))
+      if (auto* text = label->GetComponent<platform::Text>()) text->SetText("Level " + Util::GetTwoDigits(CurrentPlayingStageId));
+  }
+  if (player) player->StartTurn();
+  if (enemy) enemy->StartTurn();
+  SetVisible(enemyWaveUI.get(), false);
+  SetVisible(healthBarUI.get(), false);
+  SetVisible(menuUI.get(), true);
+  BuffManager::GetReady();
+  CheckTutorial();
+}
+
+void StageController::CheckTutorial() {
+  if (TutorialManager* tutor = TutorialManager::tutor.get()) tutor->ActivateTutorial(SaveDataObject::GetStageNow(), gameState);
+}
+
+void StageController::StartGame() {
+  if (TutorialManager* tutor = TutorialManager::tutor.get(); tutor && !tutor->tutEnd) return;
+  delayedStartRoutine_ = StartRoutine(DelayedStart());
+}
+
+Routine StageController::DelayedStart() {
+  if (startEndAnim) startEndAnim->SetTrigger("start");
+  SetVisible(menuUI.get(), false);
+  co_await WaitSeconds(0.5f);
+  SetVisible(enemyWaveUI.get(), true);
+  SetVisible(healthBarUI.get(), true);
+  _stageStartRealtime = static_cast<float>(Time::realtimeSinceStartup());
+  AnalyticsManager::Log(AnalyticsEventNames::StageStart, AnalyticsParamNames::StageId,
+                        static_cast<std::int64_t>(CurrentPlayingStageId), AnalyticsParamNames::WaveNum,
+                        static_cast<std::int64_t>(waveCount));
+  SetPlayerInput();
+  CheckTutorial();
+}
+
+// ---------------------------------------------------------------- pause
+
+void StageController::PauseButtonPushed() {
+  StageController* self = sc.get();
+  if (!self) return;
+  if (self->gameState != GameState::Pause && self->gameState != GameState::GameOver) {
+    self->tmpState = self->gameState;
+    self->gameState = GameState::Pause;
+    self->SetVisible(self->pauseScreen.get(), true);
+    BuffManager::ShowCollectedBuffs(true);
+    tmpTimeScale = Time::timeScale();
+    Time::SetTimeScale(0);
+  } else if (self->gameState == GameState::Pause &&
+             (!self->pauseScreen || self->pauseScreen->activeInHierarchy())) {
+    self->gameState = self->tmpState;
+    self->SetVisible(self->pauseScreen.get(), false);
+    BuffManager::ShowCollectedBuffs(false);
+    Time::SetTimeScale(tmpTimeScale);
+  }
+}
+
+// The pause holds game time: a time effect that ramps in real time keeps writing the time
+// scale behind the pause screen; its latest value becomes the one the resume restores.
+void StageController::OnLateUpdate() {
+  if (gameState != GameState::Pause) return;
+  float written = Time::timeScale();
+  if (written == 0) return;
+  tmpTimeScale = written;
+  Time::SetTimeScale(0);
+}
+
+// ---------------------------------------------------------------- resets
+
+void StageController::GetToNextStage() {
+  if (resetRoutine_) return;
+  resetRoutine_ = StartRoutine(DelayedReset(kResetDelay));
+}
+
+void StageController::ResetStage() { GetToNextStage(); }
+
+void StageController::GetToTitle() {
+  if (resetRoutine_) return;
+  if (TutorialManager* tutor = TutorialManager::tutor.get(); tutor && !tutor->tutEnd) tutor->SetTutEnd();
+  PauseButtonPushed();
+  resetRoutine_ = StartRoutine(DelayedReset(kResetDelay));
+}
+
+Routine StageController::DelayedReset(float delay) {
+  StopDoubleRewardVisibilityPoll();
+  if (startEndAnim) startEndAnim->SetTrigger("reset");
+  SetVisible(doubleRewardButton.get(), false);
+  co_await WaitSeconds(delay);
+
+  // Nothing of the old stage may land on the new one: no pending flip, no pending start.
+  StopRoutine(nextStepRoutine_);
+  StopRoutine(delayedStartRoutine_);
+  endTurnList.clear();
+  waveCount = 1;
+  if (CircleManager* board = circleManager.get()) {
+    board->ResetCircles();
+    board->GetReady();
+  }
+  BuffManager::ResetBuffs();
+  UIAnimController::SetAnimsIdle();
+  if (player) player->ResetCharacter();
+  if (enemy) enemy->ResetCharacters();
+  co_await WaitSeconds(0.2f);
+
+  if (player) player->ResetCharacter();
+  if (enemy) enemy->ResetCharacters();
+  endTurnList.clear();
+  GetReady();
+  BuffManager::HideSelectionUI();
+}
+
+// ---------------------------------------------------------------- menus and heroes
+
+void StageController::ShowMenu(bool show) { SetVisible(menuUI.get(), show); }
+void StageController::DisableMenu() { SetVisible(menuUI.get(), false); }
+void StageController::ResetUI() { BuffManager::HideSelectionUI(); }
+
+void StageController::ChangeHero(std::int32_t num) {
+  SaveDataObject::ChangeSelectedCharacter(num);
+  if (player) player->InitCharacter();
+}
+
+void StageController::ChangeCharacterInstance(std::int32_t num) {
+  if (player) player->ChangeInstance(num);
+}
+
+void StageController::NewCharSelectParticlePlay() {
+  if (sc && sc->player) ParticlePlayer::PlayExtraParticle(kNewHeroParticle, sc->player->object());
+}
+
+void StageController::ActiveImmediateSkill(std::int32_t buffNum) {
+  PlayerController* hero = sc ? sc->player.get() : nullptr;
+  if (!hero) return;
+  auto v = static_cast<std::int32_t>(BuffManager::GetBuffEffectNum(buffNum));
+  if (buffNum == kMaxHpBuff) hero->IncreaseMaxHP(v);
+  else if (buffNum == kRecoverBuff) hero->RecoverHP(v);
+}
