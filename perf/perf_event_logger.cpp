@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/event.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -48,3 +49,5 @@ std::string PerfEventLogger::Sanitize(std::string_view s) {
 void PerfEventLogger::ResetForTests() { s_Writer.reset(); }
 
 }  // namespace Velmora::Perf
+
+PLATFORM_RESET_HOOK(Velmora::Perf::PerfEventLogger::ResetForTests);

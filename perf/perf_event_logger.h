@@ -25,7 +25,7 @@ class PerfEventLogger {
   // Commas become ";" and line breaks blanks, so a text stays one cell of one row.
   static std::string Sanitize(std::string_view s);
 
-  // Unbinds (the reset point for tests).
+  // Unbinds (its reset hook).
   static void ResetForTests();
 
  private:

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_hooks.h"
 #include "platform/core/time.h"
 #include "platform/system/data_folder.h"
 #include "platform/system/files.h"
@@ -100,3 +101,5 @@ void PerfLogWriter::AppendToFile(std::string_view text) {
 }
 
 }  // namespace Velmora::Perf
+
+PLATFORM_RESET_HOOK([] { Velmora::Perf::PerfLogWriter::SetLocalClock(nullptr); });

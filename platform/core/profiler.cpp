@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/reset_hooks.h"
+
 namespace platform {
 
 struct CounterRecorder::Ring {
@@ -176,6 +178,9 @@ void FrameTimings::Reset() {
   s.gpuTimer = nullptr;
   s.captured.reset();
   s.lastCpuMs = 0;
+  s.cpuClock = nullptr;
 }
 
 }  // namespace platform
+
+PLATFORM_RESET_HOOK(platform::FrameTimings::Reset);

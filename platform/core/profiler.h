@@ -83,7 +83,7 @@ class FrameTimings {
   static void SetGpuTimer(GpuTimer timer);
   // The main thread's time of the frame that just ended (the engine reports it).
   static void ReportCpuFrameTime(double ms);
-  // No timer, no capture (tests).
+  // No timer, no capture, the steady clock for frame times (the reset point for tests).
   static void Reset();
 };
 

@@ -12,7 +12,6 @@
 #include "platform/core/time.h"
 #include "platform/input/screen.h"
 #include "platform/ui/gui.h"
-#include "platform/ui/ui_state.h"
 #include "tests/support/headless_world.h"
 
 using Velmora::Analytics::AnalyticsManager;
@@ -55,15 +54,8 @@ class FrameRateLabel : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    platform::ResetUiState();
-    AnalyticsManager::ResetStatics();
     AnalyticsManager::UseServiceForTests(std::make_unique<RecordingService>(sent), "user");
     display = platform::Object::Create("FPS")->AddComponent<FPSDisplay>();
-  }
-  void TearDown() override {
-    HeadlessWorld::TearDown();
-    AnalyticsManager::ResetStatics();
-    platform::ResetUiState();
   }
   // Steps `seconds` of game time at `perSecond` frames a second (exact binary steps).
   void Seconds(int seconds, int perSecond) { Step(seconds * perSecond, 1.0 / perSecond); }

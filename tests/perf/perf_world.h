@@ -23,18 +23,8 @@ class PerfWorld : public testsupport::HeadlessWorld {
   void SetUp() override {
     HeadlessWorld::SetUp();
     platform::DataFolder::Set(dataDir());
-    platform::RenderSystem::ResetForTests();
     platform::RenderSystem::Install();
-    platform::FrameTimings::Reset();
     Velmora::Perf::PerfLogWriter::SetLocalClock([] { return platform::DateTime::FromCivil(2026, 3, 1, 9, 5, 7); });
-  }
-  void TearDown() override {
-    HeadlessWorld::TearDown();
-    Velmora::Perf::PerfEventLogger::ResetForTests();
-    Velmora::Perf::PerfLogWriter::SetLocalClock(nullptr);
-    platform::FrameTimings::Reset();
-    platform::RenderSystem::ResetForTests();
-    platform::DataFolder::Reset();
   }
 
   // A writer on a new file and a loop started on it, as a development build makes them.

@@ -57,15 +57,7 @@ class Profiler : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    RenderSystem::ResetForTests();
     RenderSystem::Install();
-    FrameTimings::Reset();
-  }
-  void TearDown() override {
-    HeadlessWorld::TearDown();
-    Counters::SetCpuClock(nullptr);
-    FrameTimings::Reset();
-    RenderSystem::ResetForTests();
   }
 };
 
