@@ -6,55 +6,30 @@
 #include <vector>
 
 #include "analytics/analytics_manager.h"
-#include "analytics/i_analytics_service.h"
 #include "perf/fps_display.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/input/screen.h"
 #include "platform/ui/gui.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/recording_analytics.h"
 
 using Velmora::Analytics::AnalyticsManager;
-using Velmora::Analytics::AnalyticsMap;
 
 namespace {
 
-struct SentEvent {
-  std::string name;
-  std::int64_t avg = -1, min = -1;
-};
-
-// Keeps the events it is given.
-class RecordingService : public Velmora::Analytics::IAnalyticsService {
- public:
-  explicit RecordingService(std::vector<SentEvent>& sent) : sent_(sent) {}
-  bool IsReady() const override { return true; }
-  void SetUserId(std::string_view) override {}
-  void SetUserProperty(std::string_view, std::string_view) override {}
-  void LogEvent(std::string_view name) override { sent_.push_back({std::string(name)}); }
-  void LogEvent(std::string_view name, const AnalyticsMap& parameters) override {
-    SentEvent e{std::string(name)};
-    auto read = [&](const char* key) -> std::int64_t {
-      const auto* v = parameters.Find(key);
-      const auto* i = v ? std::get_if<std::int64_t>(&v->storage()) : nullptr;
-      return i ? *i : -99;
-    };
-    e.avg = read("avg_fps");
-    e.min = read("min_fps");
-    sent_.push_back(e);
-  }
-  void WriteUserDocument(std::string_view, std::string_view, const AnalyticsMap&) override {}
-  void IncrementUserField(std::string_view, std::string_view, std::string_view, std::int64_t) override {}
-
- private:
-  std::vector<SentEvent>& sent_;
-};
+// An integer parameter of a sent event, -99 when missing.
+std::int64_t Param(const testsupport::SentAnalytics& e, const char* key) {
+  const auto* v = e.params.Find(key);
+  const auto* i = v ? std::get_if<std::int64_t>(&v->storage()) : nullptr;
+  return i ? *i : -99;
+}
 
 class FrameRateLabel : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    AnalyticsManager::UseServiceForTests(std::make_unique<RecordingService>(sent), "user");
+    AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(sent), "user");
     display = platform::Object::Create("FPS")->AddComponent<FPSDisplay>();
   }
   // Steps `seconds` of game time at `perSecond` frames a second (exact binary steps).
@@ -65,7 +40,7 @@ class FrameRateLabel : public testsupport::HeadlessWorld {
     while (!display->inUse) Step(1, 0.125);
   }
 
-  std::vector<SentEvent> sent;
+  std::vector<testsupport::SentAnalytics> sent;
   FPSDisplay* display = nullptr;
 };
 
@@ -117,13 +92,13 @@ TEST_F(FrameRateLabel, EverySixtiethSecondSendsTheRatesRoundedHalfToEven) {
   second(119);  // 59.5
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].name, "perf_sample");
-  EXPECT_EQ(sent[0].avg, 60);
-  EXPECT_EQ(sent[0].min, 58);
+  EXPECT_EQ(Param(sent[0], "avg_fps"), 60);
+  EXPECT_EQ(Param(sent[0], "min_fps"), 58);
   for (int s = 0; s < 59; ++s) second(117);
   EXPECT_EQ(sent.size(), 1u);
   second(123);  // 61.5
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[1].avg, 62);
+  EXPECT_EQ(Param(sent[1], "avg_fps"), 62);
 }
 
 TEST_F(FrameRateLabel, TheLabelSitsTopLeftInBoldAtTheScreensScale) {
