@@ -1,4 +1,6 @@
-// One frame with 10,000 updating components, and resuming 10,000 routines that wait a frame.
+// One frame with 10,000 updating components (alone, and looking up a sibling component and their
+// world position each frame, as the battle's components do), and resuming 10,000 routines that
+// wait a frame.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
@@ -11,6 +13,16 @@ namespace {
 struct Spinner : Component {
   float angle = 0;
   void OnUpdate() override { angle += 1.0f; }
+};
+
+// Reads its object's spinner and where it stands in the world, three levels down.
+struct Follower : Component {
+  float seen = 0;
+  float x = 0;
+  void OnUpdate() override {
+    if (auto* s = object()->GetComponent<Spinner>()) seen = s->angle;
+    x += transform().position().x;
+  }
 };
 
 struct Waiter : Component {
@@ -31,6 +43,25 @@ void BM_FrameWith10kComponents(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith10kComponentsLookingUp(benchmark::State& state) {
+  Engine::Reset();
+  for (int i = 0; i < 2500; ++i) {
+    Object* top = Object::Create("top");
+    top->transform().SetLocalPosition({1, 2, 0});
+    for (int k = 0; k < 2; ++k) {
+      Object* mid = Object::Create("mid", top);
+      mid->transform().SetLocalPosition({0.5f, 0, 0});
+      Object* leaf = Object::Create("leaf", mid);
+      leaf->AddComponent<Spinner>();
+      leaf->AddComponent<Follower>();
+    }
+  }
+  Engine::Get().StepFrames(1);
+  for (auto _ : state) Engine::Get().StepFrames(1);
+  Engine::Reset();
+}
+BENCHMARK(BM_FrameWith10kComponentsLookingUp)->Unit(benchmark::kMicrosecond);
 
 void BM_Resume10kWaitingRoutines(benchmark::State& state) {
   Engine::Reset();

@@ -1,5 +1,7 @@
 #include "core/csv_reader.h"
 
+#include <algorithm>
+
 #include "core/table_text.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/text_asset.h"
@@ -15,19 +17,22 @@ ColumnMap CSVReader::ParseCSV(std::string_view text) {
   const auto lines = SplitLines(text);
   if (lines.size() < 2) return columns;
 
-  // Trimmed header names; an empty name drops its cells, a repeated name shares one column.
-  std::vector<std::string> header;
+  // Each header cell's column, looked up once: an empty name drops its cells (no column), a
+  // repeated name shares one column, which takes a cell for each time the name appears.
+  std::vector<std::vector<std::string>*> target;
   for (auto cell : SplitCells(lines[0])) {
-    header.emplace_back(TableText::Trim(cell));
-    if (!header.back().empty()) columns.try_emplace(header.back());
+    const std::string_view name = TableText::Trim(cell);
+    target.push_back(name.empty() ? nullptr : &columns.try_emplace(std::string(name)).first->second);
   }
+  for (auto& [name, cells] : columns) cells.reserve(lines.size() - 1);
+  std::vector<size_t> separators;
+  std::vector<std::string_view> cells;
   for (size_t l = 1; l < lines.size(); ++l) {
     if (TableText::Trim(lines[l]).empty()) continue;
-    const auto cells = SplitCells(lines[l]);
-    for (size_t j = 0; j < cells.size() && j < header.size(); ++j) {
-      if (header[j].empty()) continue;
-      columns[header[j]].emplace_back(cells[j]);
-    }
+    SplitCellsInto(lines[l], separators, cells);
+    const size_t n = std::min(cells.size(), target.size());
+    for (size_t j = 0; j < n; ++j)
+      if (target[j]) target[j]->emplace_back(cells[j]);
   }
   return columns;
 }
@@ -52,8 +57,17 @@ std::vector<std::string_view> CSVReader::SplitLines(std::string_view text) {
 }
 
 std::vector<std::string_view> CSVReader::SplitCells(std::string_view line) {
-  // Walk from the end so the count of quotes to the right of each comma is known.
   std::vector<size_t> separators;
+  std::vector<std::string_view> cells;
+  SplitCellsInto(line, separators, cells);
+  return cells;
+}
+
+void CSVReader::SplitCellsInto(std::string_view line, std::vector<size_t>& separators,
+                               std::vector<std::string_view>& cells) {
+  // Walk from the end so the count of quotes to the right of each comma is known.
+  separators.clear();
+  cells.clear();
   bool evenQuotesAfter = true;
   for (size_t i = line.size(); i-- > 0;) {
     if (line[i] == '"')
@@ -61,13 +75,10 @@ std::vector<std::string_view> CSVReader::SplitCells(std::string_view line) {
     else if (line[i] == ',' && evenQuotesAfter)
       separators.push_back(i);
   }
-  std::vector<std::string_view> cells;
-  cells.reserve(separators.size() + 1);
   size_t start = 0;
   for (auto it = separators.rbegin(); it != separators.rend(); ++it) {
     cells.push_back(line.substr(start, *it - start));
     start = *it + 1;
   }
   cells.push_back(line.substr(start));
-  return cells;
 }

@@ -35,4 +35,9 @@ class CSVReader {
   static std::vector<std::string_view> SplitLines(std::string_view text);
   // One line split at every SPLIT_RE comma (an empty line gives one empty cell).
   static std::vector<std::string_view> SplitCells(std::string_view line);
+
+ private:
+  // SplitCells into buffers the caller keeps across lines.
+  static void SplitCellsInto(std::string_view line, std::vector<size_t>& separators,
+                             std::vector<std::string_view>& cells);
 };

@@ -10,6 +10,9 @@ namespace {
 
 // ---------------------------------------------------------------- writing
 
+TypeInfo PI32() { return TypeInfo::Prim(PrimitiveType::Int32); }
+
+// Every class and map layout of the save, made once: each record shares its class's layout.
 struct Types {
   TypeRef int32 = TypeRef::Int32();
   TypeRef boolean = TypeRef::Boolean();
@@ -19,7 +22,54 @@ struct Types {
   TypeRef reward = TypeRef::Class("SaveDataObject+DailyReward", kGameLibrary);
   TypeRef quest = TypeRef::Class("DailyQuest", kGameLibrary);
 
-  std::string MapName(const TypeRef& k, const TypeRef& v) const { return GenericName("System.Collections.Generic.Dictionary", {k, v}); }
+  MapShape intInt = MapShape::Of(int32, int32, false);
+  MapShape intBool = MapShape::Of(int32, boolean, false);
+  MapShape dateShop = MapShape::Of(date, shop, false);
+  MapShape dateReward = MapShape::Of(date, reward, false);
+  MapShape dateQuest = MapShape::Of(date, quest, false);
+  MapShape colorInt = MapShape::Of(propColor, int32, true);
+
+  std::shared_ptr<const ClassLayout> bigInt = MakeLayout(false, "BigInt", std::string(kGameLibrary), {"num", "sizeNum"}, {PI32(), PI32()});
+  std::shared_ptr<const ClassLayout> shopProduct = MakeLayout(
+      false, "DailyShopProduct", std::string(kGameLibrary),
+      {"item01", "item01State", "item02", "item02State", "item03", "item03State", "grade"},
+      {PI32(), PI32(), PI32(), PI32(), PI32(), PI32(), PI32()});
+  std::shared_ptr<const ClassLayout> dailyReward =
+      MakeLayout(false, "SaveDataObject+DailyReward", std::string(kGameLibrary), {"claimedCount"}, {PI32()});
+  std::shared_ptr<const ClassLayout> dailyQuest = MakeLayout(
+      false, "DailyQuest", std::string(kGameLibrary), {"pointSum", "rewardedCount", "rewardType", "questCount", "questPointClaimed"},
+      {PI32(), PI32(), PI32(), TypeInfo::SystemClass(intInt.filledMap->name), TypeInfo::SystemClass(intBool.filledMap->name)});
+  std::shared_ptr<const ClassLayout> stats = MakeLayout(
+      false, "RewardedAdLoadStats", std::string(kGameLibrary), {"sampleCount", "sumSeconds", "minSeconds", "maxSeconds"},
+      {PI32(), TypeInfo::Prim(PrimitiveType::Double), TypeInfo::Prim(PrimitiveType::Single), TypeInfo::Prim(PrimitiveType::Single)});
+  std::shared_ptr<const ClassLayout> language = EnumLayout("Language");
+  std::shared_ptr<const ClassLayout> sortType = EnumLayout("SortType");
+  std::shared_ptr<const ClassLayout> color = EnumLayout("PropColor");
+  std::shared_ptr<const ClassLayout> root = RootLayout();
+
+  static std::shared_ptr<const ClassLayout> EnumLayout(const char* name) {
+    return MakeLayout(false, name, std::string(kGameLibrary), {"value__"}, {PI32()});
+  }
+
+  TypeInfo Map(const MapShape& m) const { return TypeInfo::SystemClass(m.filledMap->name); }
+
+  std::shared_ptr<const ClassLayout> RootLayout() const {
+    const TypeInfo date = TypeInfo::Prim(PrimitiveType::DateTime);
+    return MakeLayout(
+        false, "SaveDataObject", std::string(kGameLibrary),
+        {"score", "gold", "gem", "key01", "key02", "key03", "dailyShopProduct", "dailyReward", "dailyQuest",
+         "latestTime", "currentLanguage", "isLanguageSet", "skillUpgrade", "skillCollected", "skillNew",
+         "selectedSkill", "charUpgrade", "charCollected", "charNew", "selectedChar", "stageNow",
+         "lastShopAdsTime", "lastAdsTime", "sortType", "finTutorial", "totalGold", "totalGem", "totalKey01",
+         "totalKey02", "rewardedAdLoadStats", "availableNum"},
+        {TypeInfo::Class("BigInt", std::string(kGameLibrary)), PI32(), PI32(), PI32(), PI32(), PI32(),
+         Map(dateShop), Map(dateReward), Map(dateQuest), date,
+         TypeInfo::Class("Language", std::string(kGameLibrary)), TypeInfo::Prim(PrimitiveType::Boolean),
+         Map(intInt), Map(intInt), Map(intBool), Map(colorInt),
+         Map(intInt), Map(intInt), Map(intBool), PI32(), PI32(), date, date,
+         TypeInfo::Class("SortType", std::string(kGameLibrary)), Map(intBool), PI32(), PI32(), PI32(), PI32(),
+         TypeInfo::Class("RewardedAdLoadStats", std::string(kGameLibrary)), TypeInfo::PrimArray(PrimitiveType::Int32)});
+  }
 };
 
 const Types& T() {
@@ -30,115 +80,81 @@ const Types& T() {
 Value I32(std::int32_t v) { return Value::Prim(Primitive::Int32(v)); }
 Value Bool(bool v) { return Value::Prim(Primitive::Boolean(v)); }
 Value Date(DateTime t) { return Value::Prim(Primitive::Date(t)); }
-TypeInfo PI32() { return TypeInfo::Prim(PrimitiveType::Int32); }
 
-template <class V, class F>
-std::int32_t IntMap(GraphBuilder& b, const OrderedMap<std::int32_t, V>& m, const TypeRef& valueType, F value) {
+template <class K, class V, class KF, class VF>
+std::int32_t Map(GraphBuilder& b, const OrderedMap<K, V>& m, const MapShape& shape, KF key, VF value) {
   std::vector<std::pair<Value, Value>> entries;
   entries.reserve(m.size());
-  for (const auto& [k, v] : m) entries.emplace_back(I32(k), value(v));
-  return b.AddDictionary(T().int32, valueType, false, entries);
+  for (const auto& [k, v] : m) entries.emplace_back(key(k), value(v));
+  return b.AddDictionary(shape, entries);
 }
 
 template <class V, class F>
-std::int32_t DateMap(GraphBuilder& b, const OrderedMap<DateTime, V>& m, const TypeRef& valueType, F value) {
-  std::vector<std::pair<Value, Value>> entries;
-  entries.reserve(m.size());
-  for (const auto& [k, v] : m) entries.emplace_back(Date(k), value(v));
-  return b.AddDictionary(T().date, valueType, false, entries);
+std::int32_t IntMap(GraphBuilder& b, const OrderedMap<std::int32_t, V>& m, const MapShape& shape, F value) {
+  return Map(b, m, shape, I32, value);
+}
+
+template <class V, class F>
+std::int32_t DateMap(GraphBuilder& b, const OrderedMap<DateTime, V>& m, const MapShape& shape, F value) {
+  return Map(b, m, shape, Date, value);
 }
 
 std::int32_t AddQuest(GraphBuilder& b, const DailyQuest& q) {
   const Types& t = T();
-  Value counts = q.questCount ? Value::Ref(IntMap(b, *q.questCount, t.int32, I32)) : Value::Null();
-  Value claimed = q.questPointClaimed ? Value::Ref(IntMap(b, *q.questPointClaimed, t.boolean, Bool)) : Value::Null();
-  return b.AddClass("DailyQuest", kGameLibrary, {"pointSum", "rewardedCount", "rewardType", "questCount", "questPointClaimed"},
-                    {PI32(), PI32(), PI32(), TypeInfo::SystemClass(t.MapName(t.int32, t.int32)),
-                     TypeInfo::SystemClass(t.MapName(t.int32, t.boolean))},
-                    {I32(q.pointSum), I32(q.rewardedCount), I32(q.rewardType), counts, claimed});
+  Value counts = q.questCount ? Value::Ref(IntMap(b, *q.questCount, t.intInt, I32)) : Value::Null();
+  Value claimed = q.questPointClaimed ? Value::Ref(IntMap(b, *q.questPointClaimed, t.intBool, Bool)) : Value::Null();
+  return b.AddClass(t.dailyQuest, {I32(q.pointSum), I32(q.rewardedCount), I32(q.rewardType), counts, claimed});
 }
 
 }  // namespace
 
 Graph ToStreamGraph(const SaveDataObject& r) {
   const Types& t = T();
-  GraphBuilder b;
-  const std::int32_t root = b.AddClass("SaveDataObject", kGameLibrary, {}, {}, {});  // placeholder, filled below
+  GraphBuilder b(256);
+  const std::int32_t root = b.AddClass(t.root, {});  // filled below, once its members exist
   auto ref = [](std::int32_t id) { return Value::Ref(id); };
 
   Value score = Value::Null();
-  if (r.score) {
-    score = ref(b.AddClass("BigInt", kGameLibrary, {"num", "sizeNum"}, {PI32(), PI32()}, {I32(r.score->num), I32(r.score->sizeNum)}));
-  }
-  const std::int32_t shop = DateMap(b, r.dailyShopProduct, t.shop, [&](const DailyShopProduct& p) {
-    return ref(b.AddClass("DailyShopProduct", kGameLibrary,
-                          {"item01", "item01State", "item02", "item02State", "item03", "item03State", "grade"},
-                          {PI32(), PI32(), PI32(), PI32(), PI32(), PI32(), PI32()},
-                          {I32(p.item01), I32(p.item01State), I32(p.item02), I32(p.item02State), I32(p.item03),
-                           I32(p.item03State), I32(p.grade)}));
+  if (r.score) score = ref(b.AddClass(t.bigInt, {I32(r.score->num), I32(r.score->sizeNum)}));
+  const std::int32_t shop = DateMap(b, r.dailyShopProduct, t.dateShop, [&](const DailyShopProduct& p) {
+    return ref(b.AddClass(t.shopProduct, {I32(p.item01), I32(p.item01State), I32(p.item02), I32(p.item02State), I32(p.item03),
+                                          I32(p.item03State), I32(p.grade)}));
   });
-  const std::int32_t reward = DateMap(b, r.dailyReward, t.reward, [&](const SaveDataObject::DailyReward& d) {
-    return ref(b.AddClass("SaveDataObject+DailyReward", kGameLibrary, {"claimedCount"}, {PI32()}, {I32(d.claimedCount)}));
+  const std::int32_t reward = DateMap(b, r.dailyReward, t.dateReward, [&](const SaveDataObject::DailyReward& d) {
+    return ref(b.AddClass(t.dailyReward, {I32(d.claimedCount)}));
   });
-  const std::int32_t quest = DateMap(b, r.dailyQuest, t.quest, [&](const DailyQuest& q) { return ref(AddQuest(b, q)); });
-  const std::int32_t language = b.AddEnum("Language", kGameLibrary, static_cast<std::int32_t>(r.currentLanguage));
-  const std::int32_t skillUpgrade = IntMap(b, r.skillUpgrade, t.int32, I32);
-  const std::int32_t skillCollected = IntMap(b, r.skillCollected, t.int32, I32);
-  const std::int32_t skillNew = IntMap(b, r.skillNew, t.boolean, Bool);
-  std::vector<std::pair<Value, Value>> selected;
-  for (const auto& [color, num] : r.selectedSkill) {
-    selected.emplace_back(Value::Inline(b.AddEnum("PropColor", kGameLibrary, static_cast<std::int32_t>(color))), I32(num));
-  }
-  const std::int32_t selectedSkill = b.AddDictionary(t.propColor, t.int32, true, selected);
-  const std::int32_t charUpgrade = IntMap(b, r.charUpgrade, t.int32, I32);
-  const std::int32_t charCollected = IntMap(b, r.charCollected, t.int32, I32);
-  const std::int32_t charNew = IntMap(b, r.charNew, t.boolean, Bool);
-  const std::int32_t sort = b.AddEnum("SortType", kGameLibrary, static_cast<std::int32_t>(r.sortType));
-  const std::int32_t finTutorial = IntMap(b, r.finTutorial, t.boolean, Bool);
+  const std::int32_t quest = DateMap(b, r.dailyQuest, t.dateQuest, [&](const DailyQuest& q) { return ref(AddQuest(b, q)); });
+  const std::int32_t language = b.AddClass(t.language, {I32(static_cast<std::int32_t>(r.currentLanguage))});
+  const std::int32_t skillUpgrade = IntMap(b, r.skillUpgrade, t.intInt, I32);
+  const std::int32_t skillCollected = IntMap(b, r.skillCollected, t.intInt, I32);
+  const std::int32_t skillNew = IntMap(b, r.skillNew, t.intBool, Bool);
+  const std::int32_t selectedSkill = Map(
+      b, r.selectedSkill, t.colorInt,
+      [&](PropColor color) { return Value::Inline(b.AddClass(t.color, {I32(static_cast<std::int32_t>(color))})); }, I32);
+  const std::int32_t charUpgrade = IntMap(b, r.charUpgrade, t.intInt, I32);
+  const std::int32_t charCollected = IntMap(b, r.charCollected, t.intInt, I32);
+  const std::int32_t charNew = IntMap(b, r.charNew, t.intBool, Bool);
+  const std::int32_t sort = b.AddClass(t.sortType, {I32(static_cast<std::int32_t>(r.sortType))});
+  const std::int32_t finTutorial = IntMap(b, r.finTutorial, t.intBool, Bool);
   Value stats = Value::Null();
   if (r.rewardedAdLoadStats) {
     const RewardedAdLoadStats& s = *r.rewardedAdLoadStats;
-    stats = ref(b.AddClass("RewardedAdLoadStats", kGameLibrary, {"sampleCount", "sumSeconds", "minSeconds", "maxSeconds"},
-                           {PI32(), TypeInfo::Prim(PrimitiveType::Double), TypeInfo::Prim(PrimitiveType::Single),
-                            TypeInfo::Prim(PrimitiveType::Single)},
-                           {I32(s.sampleCount), Value::Prim(Primitive::Double(s.sumSeconds)),
-                            Value::Prim(Primitive::Single(s.minSeconds)), Value::Prim(Primitive::Single(s.maxSeconds))}));
+    stats = ref(b.AddClass(t.stats, {I32(s.sampleCount), Value::Prim(Primitive::Double(s.sumSeconds)),
+                                     Value::Prim(Primitive::Single(s.minSeconds)), Value::Prim(Primitive::Single(s.maxSeconds))}));
   }
   std::vector<std::uint64_t> available;
+  available.reserve(r.availableNum.size());
   for (std::int32_t n : r.availableNum) available.push_back(static_cast<std::uint32_t>(n));
   const std::int32_t availableNum = b.AddPrimitiveArray(PrimitiveType::Int32, available);
 
-  auto map = [&](const TypeRef& k, const TypeRef& v) { return TypeInfo::SystemClass(t.MapName(k, v)); };
-  const TypeInfo date = TypeInfo::Prim(PrimitiveType::DateTime);
-  Graph g = b.Take();
-  Node rootNode = *g.Find(root);
-  auto layout = std::make_shared<ClassLayout>();
-  layout->name = "SaveDataObject";
-  layout->libraryName = kGameLibrary;
-  layout->memberNames = {"score", "gold", "gem", "key01", "key02", "key03", "dailyShopProduct", "dailyReward", "dailyQuest",
-                         "latestTime", "currentLanguage", "isLanguageSet", "skillUpgrade", "skillCollected", "skillNew",
-                         "selectedSkill", "charUpgrade", "charCollected", "charNew", "selectedChar", "stageNow",
-                         "lastShopAdsTime", "lastAdsTime", "sortType", "finTutorial", "totalGold", "totalGem", "totalKey01",
-                         "totalKey02", "rewardedAdLoadStats", "availableNum"};
-  layout->memberTypes = {TypeInfo::Class("BigInt", kGameLibrary), PI32(), PI32(), PI32(), PI32(), PI32(),
-                         map(t.date, t.shop), map(t.date, t.reward), map(t.date, t.quest), date,
-                         TypeInfo::Class("Language", kGameLibrary), TypeInfo::Prim(PrimitiveType::Boolean),
-                         map(t.int32, t.int32), map(t.int32, t.int32), map(t.int32, t.boolean), map(t.propColor, t.int32),
-                         map(t.int32, t.int32), map(t.int32, t.int32), map(t.int32, t.boolean), PI32(), PI32(), date, date,
-                         TypeInfo::Class("SortType", kGameLibrary), map(t.int32, t.boolean), PI32(), PI32(), PI32(), PI32(),
-                         TypeInfo::Class("RewardedAdLoadStats", kGameLibrary), TypeInfo::PrimArray(PrimitiveType::Int32)};
-  rootNode.layout = layout;
-  rootNode.values = {score, I32(r.gold), I32(r.gem), I32(r.key01), I32(r.key02), I32(r.key03), ref(shop), ref(reward),
-                     ref(quest), Date(r.latestTime), Value::Inline(language), Bool(r.isLanguageSet), ref(skillUpgrade),
-                     ref(skillCollected), ref(skillNew), ref(selectedSkill), ref(charUpgrade), ref(charCollected),
-                     ref(charNew), I32(r.selectedChar), I32(r.stageNow), Date(r.lastShopAdsTime), Date(r.lastAdsTime),
-                     Value::Inline(sort), ref(finTutorial), I32(r.totalGold), I32(r.totalGem), I32(r.totalKey01),
-                     I32(r.totalKey02), stats, ref(availableNum)};
-  // Replace the placeholder: rebuild the graph with the filled root.
-  Graph out;
-  out.rootId = root;
-  for (const auto& [id, n] : g.nodes()) out.Add(id == root ? rootNode : n);
-  return out;
+  b.Find(root)->values = {score, I32(r.gold), I32(r.gem), I32(r.key01), I32(r.key02), I32(r.key03), ref(shop), ref(reward),
+                          ref(quest), Date(r.latestTime), Value::Inline(language), Bool(r.isLanguageSet), ref(skillUpgrade),
+                          ref(skillCollected), ref(skillNew), ref(selectedSkill), ref(charUpgrade), ref(charCollected),
+                          ref(charNew), I32(r.selectedChar), I32(r.stageNow), Date(r.lastShopAdsTime), Date(r.lastAdsTime),
+                          Value::Inline(sort), ref(finTutorial), I32(r.totalGold), I32(r.totalGem), I32(r.totalKey01),
+                          I32(r.totalKey02), stats, ref(availableNum)};
+  b.SetRoot(root);
+  return b.Take();
 }
 
 // ---------------------------------------------------------------- reading

@@ -18,6 +18,7 @@ const MethodTable& Component::methods() const { return MethodTable::For<Componen
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->transform().MarkChanged();
   Engine::Get().OnComponentEnabledChanged(this);
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/component_cast.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 
@@ -64,9 +65,11 @@ class Component : public Trackable {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
-  virtual void OnGui() {}
+  // These three defaults note that the type does not use them, and the frame stops calling
+  // them; an override never calls them.
+  virtual void OnUpdate() { noCallbacks_ |= 1; }
+  virtual void OnLateUpdate() { noCallbacks_ |= 2; }
+  virtual void OnGui() { noCallbacks_ |= 4; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnPause(bool /*paused*/) {}
@@ -76,18 +79,26 @@ class Component : public Trackable {
  private:
   friend class Object;
   friend class Engine;
+  friend detail::ComponentCasts* detail::CastsOf(const Component*);
 
   Object* object_ = nullptr;
+  mutable detail::ComponentCasts* casts_ = nullptr;  // of its dynamic type, set on first use
   bool enabled_ = true;
   bool created_ = false;        // OnCreate ran
   bool enableCalled_ = false;   // OnEnable ran without its OnDisable yet
   bool started_ = false;        // OnStart ran
   bool startQueued_ = false;
   bool destroying_ = false;
+  std::uint8_t noCallbacks_ = 0;  // per-frame steps the type leaves alone (bit per RunUpdates pass)
   std::uint64_t sequence_ = 0;  // creation order, for stable ordering
   int updateOrder_ = 0;         // the bucket it sits in while enabled
   std::int64_t updateSlot_ = -1;
   std::vector<std::shared_ptr<RoutineTask>> routines_;
 };
+
+inline detail::ComponentCasts* detail::CastsOf(const Component* c) {
+  if (!c->casts_) c->casts_ = CastsFor(typeid(*c));
+  return c->casts_;
+}
 
 }  // namespace platform

@@ -19,17 +19,22 @@ Engine& Engine::Get() {
   return *engine;
 }
 
+<<<<<<< HEAD
 Engine::Engine() : clock_(std::make_unique<ManualClock>()) {
   Counters::Define(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime);
 }
+=======
+Engine::Engine() : clock_(std::make_unique<ManualClock>()) { manual_ = static_cast<ManualClock*>(clock_.get()); }
+>>>>>>> main
 
-ManualClock* Engine::manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
+ManualClock* Engine::manualClock() const { return manual_; }
 
 void Engine::Reset(std::unique_ptr<ClockSource> clock) {
   Engine& e = Get();
   e.TearDownAll();
   SceneManager::ResetScenes();
   e.clock_ = clock ? std::move(clock) : std::make_unique<ManualClock>();
+  e.manual_ = dynamic_cast<ManualClock*>(e.clock_.get());  // once here, not every frame
   e.clocks_ = Clocks{};
   e.clocks_.lastNow = e.clocks_.startNow = e.clock_->Now();
   e.paused_ = false;
@@ -171,7 +176,7 @@ void Engine::RunUpdates(int which) {
   for (auto& [order, bucket] : updates_) {
     for (size_t i = 0; i < bucket.size(); ++i) {
       Component* c = bucket[i];
-      if (!c || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
+      if (!c || (c->noCallbacks_ & (1u << which)) || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
       switch (which) {
         case 0: c->OnUpdate(); break;
         case 1: c->OnLateUpdate(); break;
@@ -353,12 +358,14 @@ void Engine::MarkForDestroy(Object* o) {
     for (auto& ch : x->children_) mark(ch.get());
   };
   mark(o);
+  o->transform().MarkChanged();
   destroyObjects_.emplace_back(o);
 }
 
 void Engine::MarkForDestroy(Component* c) {
   if (teardown_ || c->destroying_) return;
   c->destroying_ = true;
+  if (c->object_) c->object_->transform().MarkChanged();
   destroyComponents_.emplace_back(c);
 }
 
@@ -390,6 +397,7 @@ void Engine::DestroyNow(Object* o) {
   auto& list = o->SiblingList();
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; });
   if (it == list.end()) return;
+  if (Object* parent = o->parent()) parent->transform().MarkChanged();
   auto owned = std::move(*it);
   list.erase(it);
   owned.reset();
@@ -405,6 +413,7 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   if (!h) return;
   Object* o = c->object_;
+  o->transform().DerivedChanged();
   auto& comps = o->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
   if (it != comps.end()) {

@@ -126,6 +126,7 @@ class Engine {
   void TearDownAll();
 
   std::unique_ptr<ClockSource> clock_;
+  ManualClock* manual_ = nullptr;  // clock_ when it is a ManualClock
   Clocks clocks_;
   bool paused_ = false;
   bool focused_ = true;

@@ -25,6 +25,7 @@ Object* Object::Create(std::string name, Object* parent) {
   } else {
     scene->roots_.push_back(std::move(owned));
   }
+  raw->transform_.MarkChanged();
   return raw;
 }
 
@@ -64,6 +65,7 @@ void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  transform_.MarkChanged();
   const bool now = activeInHierarchy();
   if (destroying_) return;
   if (!was && now) Engine::Get().OnActivated(this);
@@ -117,6 +119,7 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  transform_.DerivedChanged();
   Engine::Get().OnComponentAdded(raw);
   return raw;
 }
@@ -144,6 +147,7 @@ void Object::SetParentInternal(Object* newParent, int index) {
   if (it == from.end()) return;
   auto owned = std::move(*it);
   from.erase(it);
+  if (parent_) parent_->transform_.MarkChanged();
   parent_ = newParent;
   if (newParent) {
     if (scene_ != newParent->scene_) SetSceneRecursive(newParent->scene_);
@@ -151,6 +155,8 @@ void Object::SetParentInternal(Object* newParent, int index) {
   auto& to = SiblingList();
   if (index < 0 || index > static_cast<int>(to.size())) index = static_cast<int>(to.size());
   to.insert(to.begin() + index, std::move(owned));
+  transform_.DropCached();
+  transform_.MarkChanged();
   const bool now = activeInHierarchy();
   if (destroying_) return;
   if (!was && now) Engine::Get().OnActivated(this);

@@ -86,14 +86,14 @@ class Object : public Trackable {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroying_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroying_) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth-first in sibling order.
@@ -143,7 +143,7 @@ class Object : public Trackable {
   static void CollectInChildren(const Object* o, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !o->activeInHierarchy()) return;
     for (auto& c : o->components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroying_) out.push_back(t);
     for (auto& ch : o->children_) CollectInChildren<T>(ch.get(), includeInactive, out);
   }
 

@@ -18,6 +18,36 @@ std::uint64_t Transform::GlobalVersion() { return g_globalVersion; }
 void Transform::Touch() {
   ++version_;
   ++g_globalVersion;
+  DerivedChanged();
+}
+
+void Transform::DerivedChanged() {
+  DropCached();
+  MarkChanged();
+}
+
+// A kept value marks the path to the root, so that a change drops only what is kept below it.
+void Transform::MarkCached(std::uint8_t what) const {
+  cached_ |= what;
+  for (const Transform* t = this; t && !t->cachedBelow_; t = t->parent()) t->cachedBelow_ = true;
+}
+
+void Transform::DropCached() {
+  if (!cachedBelow_) return;
+  cached_ = 0;
+  cachedBelow_ = false;
+  for (auto& c : owner_->children()) c->transform().DropCached();
+}
+
+void Transform::MarkChanged() {
+  subtreeChanged_ = true;
+  for (Transform* t = parent(); t && !t->subtreeChanged_; t = t->parent()) t->subtreeChanged_ = true;
+}
+
+void Transform::ClearSubtreeChanged() {
+  if (!subtreeChanged_) return;
+  subtreeChanged_ = false;
+  for (auto& c : owner_->children()) c->transform().ClearSubtreeChanged();
 }
 
 Transform* Transform::parent() const {
@@ -26,8 +56,11 @@ Transform* Transform::parent() const {
 }
 
 Vec3 Transform::position() const {
+  if (cached_ & kPosition) return worldPosition_;
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+  MarkCached(kPosition);
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -36,8 +69,11 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
+  if (cached_ & kRotation) return worldRotation_;
   const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+  MarkCached(kRotation);
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -46,8 +82,11 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::lossyScale() const {
+  if (cached_ & kScale) return worldScale_;
   const Transform* p = parent();
-  return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+  worldScale_ = p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+  MarkCached(kScale);
+  return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -65,14 +65,43 @@ class Transform {
   // Bumped on any transform change anywhere (cheap "did anything move" checks).
   static std::uint64_t GlobalVersion();
 
+  // --- kept values
+  // The world pose is worked out once and kept until this transform or an ancestor changes.
+  // A component may keep one value of its own derived from this transform and its ancestors
+  // (the UI rectangle): it is current while derivedValid() holds.
+  bool derivedValid() const { return (cached_ & kDerived) != 0; }
+  void SetDerivedValid() const { MarkCached(kDerived); }
+  // Something this object's derived value depends on changed (the rectangle's own fields): drops
+  // the kept values here and below, and marks the subtree changed.
+  void DerivedChanged();
+
+  // --- change tracking, for one reader (the UI layout)
+  // True when this object or a descendant changed since the last ClearSubtreeChanged here:
+  // pose, parent, sibling order, activation, components added, removed or switched.
+  bool subtreeChanged() const { return subtreeChanged_; }
+  void ClearSubtreeChanged();
+  // Marks this object and its ancestors changed.
+  void MarkChanged();
+
  private:
+  friend class Object;
+  enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kDerived = 8 };
+
   void Touch();
+  void MarkCached(std::uint8_t what) const;
+  void DropCached();
 
   Object* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable std::uint8_t cached_ = 0;     // which kept values are current
+  mutable bool cachedBelow_ = false;    // this object or a descendant keeps a value
+  bool subtreeChanged_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
+
 namespace platform::nrbf {
 
 TypeRef TypeRef::Int32() { return {TypeInfo::Prim(PrimitiveType::Int32), fmt::format("System.Int32, {}", kSystemLibrary)}; }
@@ -31,20 +33,65 @@ std::int32_t GraphBuilder::Add(Node node) {
   return id;
 }
 
+std::shared_ptr<const ClassLayout> MakeLayout(bool system, std::string name, std::string library,
+                                              std::vector<std::string> memberNames, std::vector<TypeInfo> memberTypes) {
+  auto l = std::make_shared<ClassLayout>();
+  l->name = std::move(name);
+  l->libraryName = std::move(library);
+  l->isSystem = system;
+  l->memberNames = std::move(memberNames);
+  l->memberTypes = std::move(memberTypes);
+  return l;
+}
+
 std::shared_ptr<const ClassLayout> GraphBuilder::Layout(bool system, std::string name, std::string library,
                                                         std::vector<std::string> names, std::vector<TypeInfo> types) {
   std::string key = fmt::format("{}|{}|{}|", system, name, library);
   for (const std::string& n : names) key += n + ",";
   auto it = layouts_.find(key);
   if (it != layouts_.end() && it->second->memberTypes == types) return it->second;
-  auto l = std::make_shared<ClassLayout>();
-  l->name = std::move(name);
-  l->libraryName = std::move(library);
-  l->isSystem = system;
-  l->memberNames = std::move(names);
-  l->memberTypes = std::move(types);
+  auto l = MakeLayout(system, std::move(name), std::move(library), std::move(names), std::move(types));
   layouts_[key] = l;
   return l;
+}
+
+namespace {
+// One comparer layout per comparer class, so that every map shape with that key shares it.
+std::shared_ptr<const ClassLayout> ComparerLayout(const std::string& name) {
+  static std::mutex mutex;
+  static auto* made = new std::map<std::string, std::shared_ptr<const ClassLayout>>();  // outlives static users
+  std::lock_guard lock(mutex);
+  auto& slot = (*made)[name];
+  if (!slot) slot = MakeLayout(true, name, {}, {}, {});
+  return slot;
+}
+}  // namespace
+
+MapShape MapShape::Of(const TypeRef& key, const TypeRef& value, bool keyIsEnum) {
+  MapShape s;
+  s.key = key;
+  s.value = value;
+  s.keyIsEnum = keyIsEnum;
+  s.comparer = ComparerLayout(GenericName(
+      keyIsEnum ? "System.Collections.Generic.EnumEqualityComparer" : "System.Collections.Generic.GenericEqualityComparer", {key}));
+  const std::string pairName = GenericName("System.Collections.Generic.KeyValuePair", {key, value});
+  const std::string mapName = GenericName("System.Collections.Generic.Dictionary", {key, value});
+  s.pair = MakeLayout(true, pairName, {}, {"key", "value"}, {key.member, value.member});
+  s.pairType = TypeInfo::SystemClass(pairName);
+  const TypeInfo i32 = TypeInfo::Prim(PrimitiveType::Int32);
+  s.emptyMap = MakeLayout(true, mapName, {}, {"Version", "Comparer", "HashSize"},
+                          {i32, TypeInfo::SystemClass(s.comparer->name), i32});
+  s.filledMap = MakeLayout(true, mapName, {}, {"Version", "Comparer", "HashSize", "KeyValuePairs"},
+                           {i32, TypeInfo::SystemClass(s.comparer->name), i32, TypeInfo::SystemClass(pairName + "[]")});
+  return s;
+}
+
+std::int32_t GraphBuilder::AddClass(std::shared_ptr<const ClassLayout> layout, std::vector<Value> values) {
+  Node n;
+  n.kind = Node::Kind::Class;
+  n.layout = std::move(layout);
+  n.values = std::move(values);
+  return Add(std::move(n));
 }
 
 std::int32_t GraphBuilder::AddClass(std::string name, std::string library, std::vector<std::string> memberNames,
@@ -143,6 +190,37 @@ std::int32_t GraphBuilder::AddDictionary(const TypeRef& key, const TypeRef& valu
   }
   return AddSystemClass(GenericName("System.Collections.Generic.Dictionary", {key, value}), std::move(names), std::move(types),
                         std::move(values));
+}
+
+std::int32_t GraphBuilder::AddDictionary(const MapShape& shape, const std::vector<std::pair<Value, Value>>& entries) {
+  // The comparer node: one per comparer class in the graph, whichever way the map was made.
+  std::int32_t comparer = 0;
+  for (const auto& [layout, id] : sharedComparers_)
+    if (layout == shape.comparer.get()) comparer = id;
+  if (comparer == 0) {
+    auto it = comparers_.find(shape.comparer->name);
+    if (it != comparers_.end()) {
+      comparer = it->second;
+    } else {
+      Node n;
+      n.kind = Node::Kind::Class;
+      n.layout = shape.comparer;
+      comparer = Add(std::move(n));
+      comparers_.emplace(shape.comparer->name, comparer);
+    }
+    sharedComparers_.emplace_back(shape.comparer.get(), comparer);
+  }
+  std::vector<Value> values;
+  values.reserve(4);
+  values.push_back(Value::Prim(Primitive::Int32(static_cast<std::int32_t>(entries.size()))));
+  values.push_back(Value::Ref(comparer));
+  values.push_back(Value::Prim(Primitive::Int32(HashSizeFor(entries.size()))));
+  if (entries.empty()) return AddClass(shape.emptyMap, std::move(values));
+  std::vector<Value> pairs;
+  pairs.reserve(entries.size());
+  for (const auto& [k, v] : entries) pairs.push_back(Value::Inline(AddClass(shape.pair, {k, v})));
+  values.push_back(Value::Ref(AddArray(shape.pairType, std::move(pairs))));
+  return AddClass(shape.filledMap, std::move(values));
 }
 
 const Node* Deref(const Graph& graph, const Value& v) {

@@ -35,9 +35,34 @@ struct TypeRef {
 // "Base`N[[A],[B]]" of the generic type Base and its arguments.
 std::string GenericName(std::string_view base, const std::vector<TypeRef>& args);
 
+// A class layout made once and shared by every record of that class (the writer then finds what
+// it wrote for the class by its address).
+std::shared_ptr<const ClassLayout> MakeLayout(bool system, std::string name, std::string library,
+                                              std::vector<std::string> memberNames, std::vector<TypeInfo> memberTypes);
+
+// The layouts of one kind of hash map (key and value types), made once: the map with and
+// without entries, its pairs and its comparer. Shapes with the same comparer share its layout.
+struct MapShape {
+  TypeRef key;
+  TypeRef value;
+  bool keyIsEnum = false;
+  std::shared_ptr<const ClassLayout> emptyMap;   // no "KeyValuePairs"
+  std::shared_ptr<const ClassLayout> filledMap;
+  std::shared_ptr<const ClassLayout> pair;
+  std::shared_ptr<const ClassLayout> comparer;
+  TypeInfo pairType;  // the pairs array's element type
+
+  static MapShape Of(const TypeRef& key, const TypeRef& value, bool keyIsEnum);
+};
+
 // Builds graphs for the writer: numbers nodes from 1 and reuses one layout per class shape.
 class GraphBuilder {
  public:
+  GraphBuilder() = default;
+  // Room for about that many nodes.
+  explicit GraphBuilder(std::size_t nodes) { graph_.Reserve(nodes); }
+  // A class node of a shared layout; returns its id.
+  std::int32_t AddClass(std::shared_ptr<const ClassLayout> layout, std::vector<Value> values);
   // A class node; returns its id. The layout is shared with earlier nodes of the same shape.
   std::int32_t AddClass(std::string name, std::string library, std::vector<std::string> memberNames,
                         std::vector<TypeInfo> memberTypes, std::vector<Value> values);
@@ -56,8 +81,11 @@ class GraphBuilder {
   // "HashSize" 0 and no "KeyValuePairs", as a map that never held one.
   std::int32_t AddDictionary(const TypeRef& key, const TypeRef& value, bool keyIsEnum,
                              const std::vector<std::pair<Value, Value>>& entries);
+  std::int32_t AddDictionary(const MapShape& shape, const std::vector<std::pair<Value, Value>>& entries);
 
   void SetRoot(std::int32_t id) { graph_.rootId = id; }
+  // A node added earlier, to fill in (valid until the next Add).
+  Node* Find(std::int32_t id) { return graph_.Find(id); }
   Graph Take() { return std::move(graph_); }
 
  private:
@@ -69,6 +97,7 @@ class GraphBuilder {
   std::int32_t next_ = 1;
   std::map<std::string, std::shared_ptr<const ClassLayout>> layouts_;
   std::map<std::string, std::int32_t> comparers_;
+  std::vector<std::pair<const ClassLayout*, std::int32_t>> sharedComparers_;
 };
 
 // The bucket count a map of that many entries has when filled by adding one at a time.

@@ -93,13 +93,24 @@ Value Node::Element(std::size_t i) const {
 }
 
 const Node* Graph::Find(std::int32_t id) const {
-  auto it = nodes_.find(id);
-  return it == nodes_.end() ? nullptr : &it->second;
+  const std::uint32_t at = index_.Find(id);
+  return at == IdIndex::kNone ? nullptr : &nodes_[at];
+}
+
+Node* Graph::Find(std::int32_t id) {
+  const std::uint32_t at = index_.Find(id);
+  return at == IdIndex::kNone ? nullptr : &nodes_[at];
 }
 
 bool Graph::Add(Node node) {
-  const std::int32_t id = node.id;
-  return nodes_.emplace(id, std::move(node)).second;
+  if (!index_.Insert(node.id, static_cast<std::uint32_t>(nodes_.size()))) return false;
+  nodes_.push_back(std::move(node));
+  return true;
+}
+
+void Graph::Reserve(std::size_t nodes) {
+  nodes_.reserve(nodes);
+  index_.Reserve(nodes);
 }
 
 }  // namespace platform::nrbf

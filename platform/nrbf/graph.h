@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/nrbf/id_index.h"
 #include "platform/system/date_time.h"
 
 namespace platform::nrbf {
@@ -128,19 +128,24 @@ struct Node {
   bool IsPrimitiveArray() const { return kind == Kind::Array && elementType.binaryType == BinaryType::Primitive; }
 };
 
+// The nodes sit in one array in the order added; a pointer from Find stays valid until the next Add.
 class Graph {
  public:
   std::int32_t rootId = 0;
 
   const Node* Find(std::int32_t id) const;
+  Node* Find(std::int32_t id);
   const Node* Root() const { return Find(rootId); }
   // Adds a node under its id; false when the id is taken.
   bool Add(Node node);
   std::size_t size() const { return nodes_.size(); }
-  const std::unordered_map<std::int32_t, Node>& nodes() const { return nodes_; }
+  // Every node, in the order added.
+  const std::vector<Node>& nodes() const { return nodes_; }
+  void Reserve(std::size_t nodes);
 
  private:
-  std::unordered_map<std::int32_t, Node> nodes_;
+  std::vector<Node> nodes_;
+  IdIndex index_;  // id -> position in nodes_
 };
 
 }  // namespace platform::nrbf

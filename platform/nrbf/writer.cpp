@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <deque>
 #include <map>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/nrbf/records.h"
 
@@ -37,7 +38,9 @@ class Writer {
 
   void U8(std::uint8_t v) { out_.push_back(v); }
   void Fixed(std::uint64_t v, int size) {
-    for (int i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    std::uint8_t b[8];
+    for (int i = 0; i < size; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    out_.insert(out_.end(), b, b + size);
   }
   void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
   void Record(RecordType t) { U8(static_cast<std::uint8_t>(t)); }
@@ -77,20 +80,21 @@ class Writer {
 
   // The id of a referenced node, numbering and queueing it when first met.
   std::int32_t Reference(std::int32_t oldId) {
-    auto it = ids_.find(oldId);
-    if (it != ids_.end()) return it->second;
-    Get(oldId);
+    const std::uint32_t known = ids_.Find(oldId);
+    if (known != IdIndex::kNone) return static_cast<std::int32_t>(known);
+    const Node& n = Get(oldId);
     const std::int32_t id = NextId();
-    ids_.emplace(oldId, id);
-    queue_.push_back(oldId);
+    ids_.Insert(oldId, static_cast<std::uint32_t>(id));
+    queue_.push_back({&n, id});
     return id;
   }
 
+  // A stream names few libraries: a short list beats a tree of strings.
   std::int32_t Library(const std::string& name) {
-    auto it = libraries_.find(name);
-    if (it != libraries_.end()) return it->second;
+    for (const auto& [known, id] : libraries_)
+      if (known == name) return id;
     const std::int32_t id = NextId();
-    libraries_.emplace(name, id);
+    libraries_.emplace_back(name, id);
     Record(RecordType::BinaryLibrary);
     I32(id);
     String(name);
@@ -105,7 +109,7 @@ class Writer {
     switch (t.binaryType) {
       case BinaryType::Primitive: case BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(t.primitive)); break;
       case BinaryType::SystemClass: String(t.className); break;
-      case BinaryType::Class: String(t.className); I32(libraries_.at(t.libraryName)); break;
+      case BinaryType::Class: String(t.className); I32(Library(t.libraryName)); break;
       default: break;
     }
   }
@@ -153,15 +157,19 @@ class Writer {
     const ClassLayout& l = *n.layout;
     if (!l.hasTypes || l.memberTypes.size() != l.memberNames.size()) Fail(fmt::format("class {} lacks member types", l.name));
     if (n.values.size() != l.memberNames.size()) Fail(fmt::format("class {} has {} values for {} members", l.name, n.values.size(), l.memberNames.size()));
-    std::int32_t libraryId = 0;
-    if (!l.isSystem) libraryId = Library(l.libraryName);
-    DeclareLibraries(l.memberTypes);
-    auto key = std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames);
-    auto seen = metadata_.find(key);
-    if (seen != metadata_.end() && seenTypes_.at(seen->second) == l.memberTypes) {
+    // Records of one class share its layout: what was written for it is found by address.
+    LayoutSeen& memo = seenLayouts_[&l];
+    if (!memo.librariesDeclared) {
+      if (!l.isSystem) memo.libraryId = Library(l.libraryName);
+      DeclareLibraries(l.memberTypes);
+      memo.librariesDeclared = true;
+    }
+    const std::int32_t libraryId = memo.libraryId;
+    if (memo.metadataId == 0) memo.metadataId = MetadataIdByContent(l);
+    if (memo.metadataId > 0) {
       Record(RecordType::ClassWithId);
       I32(id);
-      I32(seen->second);
+      I32(memo.metadataId);
     } else {
       Record(l.isSystem ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
       I32(id);
@@ -171,12 +179,23 @@ class Writer {
       WriteTypeKinds(l.memberTypes);
       for (const TypeInfo& t : l.memberTypes) WriteAdditional(t);
       if (!l.isSystem) I32(libraryId);
-      if (seen == metadata_.end()) {
-        metadata_.emplace(key, id);
+      if (memo.metadataId == -2) {
+        // First of its shape: later records of the same shape refer to this one.
+        metadata_.emplace(std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames), id);
         seenTypes_.emplace(id, l.memberTypes);
+        memo.metadataId = id;
       }
     }
     for (std::size_t i = 0; i < n.values.size(); ++i) WriteValue(n.values[i], l.memberTypes[i], depth);
+  }
+
+  // The id of an earlier record of the same name, library and members and member types (a
+  // separate layout object of the same shape); -1 when one of that name and members differs in
+  // its types (written in full, never referred to), -2 when none was written yet.
+  std::int32_t MetadataIdByContent(const ClassLayout& l) {
+    auto seen = metadata_.find(std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames));
+    if (seen == metadata_.end()) return -2;
+    return seenTypes_.at(seen->second) == l.memberTypes ? seen->second : -1;
   }
 
   void WriteNullRun(std::size_t run) {
@@ -269,21 +288,29 @@ class Writer {
     I32(-1);  // header id
     I32(1);   // major version
     I32(0);   // minor version
+    out_.reserve(4096);
     Reference(g_.rootId);
-    while (!queue_.empty()) {
-      const std::int32_t oldId = queue_.front();
-      queue_.pop_front();
-      WriteNode(Get(oldId), ids_.at(oldId), 0);
-    }
+    for (std::size_t next = 0; next < queue_.size(); ++next) WriteNode(*queue_[next].node, queue_[next].id, 0);
     Record(RecordType::MessageEnd);
   }
+
+  struct Queued {
+    const Node* node;
+    std::int32_t id;  // in the stream
+  };
+  struct LayoutSeen {
+    bool librariesDeclared = false;
+    std::int32_t libraryId = 0;
+    std::int32_t metadataId = 0;  // as MetadataIdByContent; 0 before the first record
+  };
 
   const Graph& g_;
   std::vector<std::uint8_t> out_;
   std::int32_t counter_ = 0;
-  std::unordered_map<std::int32_t, std::int32_t> ids_;  // graph id -> stream id
-  std::deque<std::int32_t> queue_;
-  std::map<std::string, std::int32_t> libraries_;
+  IdIndex ids_;  // graph id -> stream id
+  std::vector<Queued> queue_;  // referenced records in the order met, written in that order
+  std::vector<std::pair<std::string, std::int32_t>> libraries_;
+  std::unordered_map<const ClassLayout*, LayoutSeen> seenLayouts_;
   std::map<std::tuple<bool, std::string, std::string, std::vector<std::string>>, std::int32_t> metadata_;
   std::unordered_map<std::int32_t, std::vector<TypeInfo>> seenTypes_;
 };

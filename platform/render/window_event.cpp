@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/input_capture.h"
 #include "platform/input/screen.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_input.h"
@@ -25,25 +26,26 @@ void ApplyWindowEvent(const WindowEvent& event) {
     case WindowEvent::Kind::Restored:
       if (engine.paused()) engine.SetPaused(false);
       break;
-    case WindowEvent::Kind::FocusGained:
-      if (!engine.hasFocus()) engine.SetFocus(true);
-      break;
+    case WindowEvent::Kind::FocusGained: InputCapture::WindowFocusChanged(true); break;
     case WindowEvent::Kind::FocusLost:
       // A drag held while the window loses focus never sees its release.
       if (UiInput::IsPointerDown(0)) UiInput::PointerUp(UiInput::PointerPosition(0), 0);
       InputFeed::MouseCancelled();
-      if (engine.hasFocus()) engine.SetFocus(false);
+      InputCapture::WindowFocusChanged(false);
       break;
     case WindowEvent::Kind::Resized: RenderSystem::SetScreenSize(event.position); break;
     case WindowEvent::Kind::MouseDown:
+      if (InputCapture::Route(InputCapture::Pointer::Down, event.position)) break;
       InputFeed::MouseButton(true, ToScreen(event.position));
       UiInput::PointerDown(ToScreen(event.position), 0);
       break;
     case WindowEvent::Kind::MouseUp:
+      if (InputCapture::Route(InputCapture::Pointer::Up, event.position)) break;
       InputFeed::MouseButton(false, ToScreen(event.position));
       UiInput::PointerUp(ToScreen(event.position), 0);
       break;
     case WindowEvent::Kind::MouseMove:
+      if (InputCapture::Route(InputCapture::Pointer::Move, event.position)) break;
       InputFeed::MouseMoved(ToScreen(event.position));
       UiInput::PointerMove(ToScreen(event.position), 0);
       break;

@@ -143,7 +143,11 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 void Canvas::UpdateAll() {
   for (auto* c : RootCanvases()) {
     c->Fit();
-    if (auto* rt = c->object()->GetComponent<RectTransform>()) Layout::RebuildNow(*rt);
+    auto* rt = c->object()->GetComponent<RectTransform>();
+    // At rest nothing under the canvas changed, and its layout stands as it is.
+    if (!rt || !c->transform().subtreeChanged()) continue;
+    Layout::RebuildNow(*rt);
+    c->transform().ClearSubtreeChanged();
   }
 }
 
@@ -159,7 +163,7 @@ std::vector<UiDraw> Canvas::CollectDraws() {
       g.FillDraw(d);
       UiRect local = rt->rect();
       UiRect uv{0, 0, 1, 1};
-      if (auto* img = dynamic_cast<class Image*>(&g)) img->DrawnArea(local, uv);
+      if (auto* img = As<class Image>(&g)) img->DrawnArea(local, uv);
       d.uv = uv;
       Transform& t = g.transform();
       Vec3 c3[4] = {t.TransformPoint({local.x, local.y, 0}), t.TransformPoint({local.xMax(), local.y, 0}),

@@ -55,7 +55,8 @@ class Canvas : public Component {
   static void SetSafeArea(UiRect area);
 
   // --- frame work (run once a frame in the GUI phase; callers may force it)
-  // Fits every root canvas and rebuilds every layout group, so rects are current.
+  // Fits every root canvas and rebuilds the layout groups of those where something changed
+  // (a size, a child added, removed, moved or shown), so rects are current.
   static void UpdateAll();
   // The enabled root canvases in drawing order.
   static std::vector<Canvas*> RootCanvases();

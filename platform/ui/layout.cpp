@@ -267,6 +267,10 @@ void Layout::PlaceOnAxis(RectTransform& child, int axis, float pos, float size) 
   if (!(ap == child.anchoredPosition())) child.SetAnchoredPosition(ap);
 }
 
+void Layout::MarkDirty(RectTransform& rt) {
+  if (rt.object()) rt.transform().MarkChanged();
+}
+
 void Layout::RebuildNow(RectTransform& root) {
   Object* o = root.object();
   if (!o) return;

@@ -27,9 +27,15 @@ Vec2 RectTransform::AnchorReference(const UiRect& parent) const {
   return {parent.x + parent.width * a.x, parent.y + parent.height * a.y};
 }
 
+void RectTransform::Changed() {
+  if (object()) transform().DerivedChanged();
+}
+
 void RectTransform::Sync() {
   if (!object()) return;
   Transform& t = transform();
+  // Kept rectangle still current: neither this transform, its fields nor an ancestor changed.
+  if (synced_ && t.derivedValid()) return;
   Vec3 local = t.localPosition();
   if (synced_ && (local.x != lastWritten_.x || local.y != lastWritten_.y))
     anchoredPosition_ = Vec2{local.x, local.y} - lastReference_;
@@ -51,18 +57,21 @@ Vec2 RectTransform::anchoredPosition() {
 void RectTransform::SetAnchoredPosition(Vec2 p) {
   Sync();
   anchoredPosition_ = p;
+  Changed();
   Sync();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   Sync();
   anchorMin_ = v;
+  Changed();
   Sync();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
   Sync();
   anchorMax_ = v;
+  Changed();
   Sync();
 }
 
@@ -70,18 +79,21 @@ void RectTransform::SetAnchors(Vec2 mn, Vec2 mx) {
   Sync();
   anchorMin_ = mn;
   anchorMax_ = mx;
+  Changed();
   Sync();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
   Sync();
   pivot_ = v;
+  Changed();
   Sync();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
   Sync();
   sizeDelta_ = v;
+  Changed();
   Sync();
 }
 
@@ -99,6 +111,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 d = v - offsetMin();
   sizeDelta_ = sizeDelta_ - d;
   anchoredPosition_ = anchoredPosition_ + Vec2{d.x * (1 - pivot_.x), d.y * (1 - pivot_.y)};
+  Changed();
   Sync();
 }
 
@@ -106,16 +119,21 @@ void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 d = v - offsetMax();
   sizeDelta_ = sizeDelta_ + d;
   anchoredPosition_ = anchoredPosition_ + Vec2{d.x * pivot_.x, d.y * pivot_.y};
+  Changed();
   Sync();
 }
 
 UiRect RectTransform::rect() {
+  Transform* t = object() ? &transform() : nullptr;
+  if (t && synced_ && t->derivedValid()) return rect_;
   Sync();
   RectTransform* pr = parentRect();
   Vec2 parentSize = pr ? pr->rect().size() : Vec2{};
   Vec2 size{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
             parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  if (t) t->SetDerivedValid();
+  return rect_;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
@@ -171,6 +189,7 @@ void RectTransform::VisitFields(FieldVisitor& v) {
   v.Field("sizeDelta", sizeDelta_);
   // A reader may have replaced the anchored position: the transform follows it.
   synced_ = false;
+  Changed();
 }
 
 Vec2 UiWorldToScreenPoint(Vec3 world) { return {world.x, world.y}; }

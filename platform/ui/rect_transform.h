@@ -69,6 +69,8 @@ class RectTransform : public Component {
   // Brings the anchored position up to date with the transform (moved by code) and writes the
   // transform's local x, y from the anchored position in the parent's current rect.
   void Sync();
+  // A field changed: the kept rectangle here and below is dropped.
+  void Changed();
   Vec2 AnchorReference(const UiRect& parent) const;
 
   Vec2 anchorMin_{0.5f, 0.5f};
@@ -79,6 +81,7 @@ class RectTransform : public Component {
   Vec2 lastWritten_{};     // local x, y the last Sync wrote
   Vec2 lastReference_{};   // anchor reference used for it
   bool synced_ = false;
+  UiRect rect_{};          // kept while the transform's derived value is current
 };
 
 // Screen-space helpers that take the canvas camera for shape; UI world space is screen pixels.

@@ -35,7 +35,7 @@ PointerState* Get(int id) { return id >= 0 && id < kPointers ? &Pointers()[id] :
 Component* ClickableAbove(Graphic* g) {
   for (Object* o = g ? g->object() : nullptr; o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* k = dynamic_cast<Clickable*>(c.get()); k && !c->IsBeingDestroyed() && c->enabled()) return c.get();
+      if (auto* k = As<Clickable>(c.get()); k && !c->IsBeingDestroyed() && c->enabled()) return c.get();
   return nullptr;
 }
 
@@ -62,7 +62,7 @@ void UiInput::PointerDown(Vec2 screen, int pointerId) {
   p->position = p->pressPosition = screen;
   Graphic* hit = RaycastTop(screen);
   Component* k = ClickableAbove(hit);
-  if (k && dynamic_cast<Clickable*>(k)->IsClickable()) p->pressed.Reset(k);
+  if (k && As<Clickable>(k)->IsClickable()) p->pressed.Reset(k);
   if (hit) p->scroll.Reset(hit->object()->GetComponentInParent<ScrollView>());
 }
 
@@ -94,7 +94,7 @@ void UiInput::PointerUp(Vec2 screen, int pointerId) {
   if (!pressed) return;
   // Clicks land only when the release is over the same clickable that was pressed.
   if (ClickableAbove(RaycastTop(screen)) != pressed) return;
-  auto* k = dynamic_cast<Clickable*>(pressed);
+  auto* k = As<Clickable>(pressed);
   if (k->IsClickable()) k->OnClick();
 }
 

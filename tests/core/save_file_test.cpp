@@ -237,7 +237,8 @@ namespace {
 // The rich save's graph with one change made to a copy of its nodes.
 Graph Altered(const std::function<void(Graph& original, std::unordered_map<std::int32_t, Node>& nodes)>& change) {
   Graph g = ToStreamGraph(RichSave());
-  std::unordered_map<std::int32_t, Node> nodes(g.nodes().begin(), g.nodes().end());
+  std::unordered_map<std::int32_t, Node> nodes;
+  for (const Node& n : g.nodes()) nodes.emplace(n.id, n);
   change(g, nodes);
   Graph out;
   out.rootId = g.rootId;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "tests/support/headless_world.h"
@@ -107,6 +109,45 @@ TEST(EngineRandom, SeededRangesStayInBoundsAndRepeat) {
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_NE(id, Random::NewId128Hex());
+}
+
+}  // namespace
+
+namespace {
+
+// The world pose is kept between reads; every change above or at an object must show at once.
+TEST_F(Transforms, KeptWorldPoseFollowsEveryChangeAboveIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Object* top, Object* mid, Object* other)> change;
+    Vec3 leafPosition;
+  };
+  const Case cases[] = {
+      {"top moved", [](Object* top, Object*, Object*) { top->transform().SetLocalPosition({100, 0, 0}); }, {101, 1, 0}},
+      {"mid scaled", [](Object*, Object* mid, Object*) { mid->transform().SetLocalScale({3, 3, 3}); }, {4, 1, 0}},
+      {"mid turned", [](Object*, Object* mid, Object*) { mid->transform().SetLocalEulerAngles({0, 0, 90}); }, {1, 2, 0}},
+      {"mid moved under another parent, pose not kept",
+       [](Object*, Object* mid, Object* other) { mid->transform().SetParent(&other->transform(), false); }, {-49, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* top = Object::Create("top");
+    top->transform().SetLocalPosition({1, 0, 0});
+    auto* other = Object::Create("other");
+    other->transform().SetLocalPosition({-50, 0, 0});
+    auto* mid = Object::Create("mid", top);
+    mid->transform().SetLocalPosition({0, 1, 0});
+    auto* leaf = Object::Create("leaf", mid);
+    leaf->transform().SetLocalPosition({1, 0, 0});
+    // Read once so that every level keeps its pose, then change.
+    ExpectNear(leaf->transform().position(), {2, 1, 0});
+    ExpectNear(leaf->transform().lossyScale(), {1, 1, 1});
+    c.change(top, mid, other);
+    ExpectNear(leaf->transform().position(), c.leafPosition);
+    ExpectNear(mid->transform().TransformPoint(leaf->transform().localPosition()), c.leafPosition);
+    Object::DestroyImmediate(top);
+    Object::DestroyImmediate(other);
+  }
 }
 
 }  // namespace

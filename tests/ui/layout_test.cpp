@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "tests/ui/ui_fixture.h"
@@ -101,6 +104,49 @@ TEST_F(RectLayout, VerticalGroupReordersAfterSiblingChangeAndImmediateRebuild) {
   rows[0]->object()->SetActive(false);
   Layout::RebuildNow(*list);
   EXPECT_NEAR(topOf(rows[1]), 65, 1e-3f);
+}
+
+// The frame lays a canvas out again only when something under it changed; each change that
+// moves the rows must show after the next frame.
+TEST_F(RectLayout, FrameLaysOutAgainAfterEveryChangeThatMovesRows) {
+  struct Case {
+    const char* what;
+    std::function<void(Object* list, RectTransform* rows[3])> change;
+    std::vector<float> tops;  // of rows 0, 1 and 2 (a hidden row is not checked: -1)
+  };
+  const Case cases[] = {
+      {"nothing", [](Object*, RectTransform**) {}, {0, 60, 120}},
+      {"a row grown", [](Object*, RectTransform** r) { r[0]->SetSizeDelta({300, 80}); }, {0, 90, 150}},
+      {"a row hidden", [](Object*, RectTransform** r) { r[1]->object()->SetActive(false); }, {0, -1, 60}},
+      {"a row moved first", [](Object*, RectTransform** r) { r[2]->transform().SetAsFirstSibling(); }, {60, 120, 0}},
+      {"a row destroyed", [](Object*, RectTransform** r) { Object::Destroy(r[0]->object()); }, {-1, 0, 60}},
+      {"a row added first",
+       [](Object* list, RectTransform**) {
+         auto* extra = CreateUiObject("Extra", list)->GetComponent<RectTransform>();
+         extra->SetSizeDelta({300, 20});
+         extra->transform().SetAsFirstSibling();
+       },
+       {30, 90, 150}},
+      {"a field written in code, marked", [](Object* list, RectTransform**) {
+         list->GetComponent<VerticalLayout>()->spacing = 20;
+         Layout::MarkDirty(*list->GetComponent<RectTransform>());
+       }, {0, 70, 140}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* list = Rect("List", canvas, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {300, 500});
+    list->object()->AddComponent<VerticalLayout>()->spacing = 10;
+    RectTransform* rows[3];
+    for (int i = 0; i < 3; ++i) rows[i] = Rect("Row", list->object(), {}, {}, {0.5f, 0.5f}, {}, {300, 50});
+    Step(2);
+    c.change(list->object(), rows);
+    Step();
+    for (int i = 0; i < 3; ++i) {
+      if (c.tops[i] < 0) continue;
+      EXPECT_NEAR(list->ScreenRect().yMax() - rows[i]->ScreenRect().yMax(), c.tops[i], 1e-3f) << "row " << i;
+    }
+    Object::DestroyImmediate(list->object());
+  }
 }
 
 TEST_F(RectLayout, GridAndRowPlaceBySiblingIndex) {

@@ -1,0 +1,54 @@
+#include "ads/iap_manager.h"
+
+#include <any>
+
+#include "ads/iap_product_ids.h"
+#include "platform/assets/named_types.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/reset_hooks.h"
+#include "platform/ui/ui_methods.h"
+
+PLATFORM_REGISTER_COMPONENT(IapManager)
+
+platform::Handle<IapManager> IapManager::Instance;
+PLATFORM_RESET_HOOK(IapManager::ResetStatics);
+
+namespace {
+// The shop finds the service by these names, with no build-time link to it.
+[[maybe_unused]] const bool g_named = [] {
+  platform::NamedTypes::Define<IapManager>(IapManager::kTypeName)
+      .StaticProperty("Instance", [] { return std::any(IapManager::Instance); })
+      .Event("PurchaseFailed", &IapManager::PurchaseFailed)
+      .Method("Buy", &IapManager::Buy);
+  // Buttons for the three packs.
+  platform::UiMethods::Add<IapManager>("BuyOrb130", [](IapManager& m, const platform::UiCallArg&) { m.BuyOrb130(); });
+  platform::UiMethods::Add<IapManager>("BuyOrb620", [](IapManager& m, const platform::UiCallArg&) { m.BuyOrb620(); });
+  platform::UiMethods::Add<IapManager>("BuyOrb5000", [](IapManager& m, const platform::UiCallArg&) { m.BuyOrb5000(); });
+  return true;
+}();
+}  // namespace
+
+void IapManager::VisitFields(platform::FieldVisitor& v) { v.Field("dontDestroyOnLoad", dontDestroyOnLoad); }
+
+void IapManager::OnCreate() {
+  if (Instance && Instance.get() != this) {
+    platform::Object::Destroy(object());
+    return;
+  }
+  Instance.Reset(this);
+  if (dontDestroyOnLoad) platform::Object::KeepAcrossScenes(object());
+}
+
+void IapManager::OnDestroy() {
+  if (Instance.get() == this) Instance.Reset();
+}
+
+void IapManager::Buy(const std::string& productId) {
+  if (!PurchaseFailed.HasSubscribers()) return;
+  PurchaseFailed.Raise(productId, kNotEnabledReason);
+}
+
+void IapManager::BuyOrb130() { Buy(IapProductIds::Orb130); }
+void IapManager::BuyOrb620() { Buy(IapProductIds::Orb620); }
+void IapManager::BuyOrb5000() { Buy(IapProductIds::Orb5000); }

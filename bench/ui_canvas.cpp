@@ -1,0 +1,60 @@
+// A headless frame with a canvas of 200 UI elements (panels with row and column layouts, images
+// and labels): at rest, and with one label's rectangle resized every frame.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+using namespace platform;
+
+namespace {
+
+// 20 rows of a label and 9 images, in a column: 200 UI elements under the canvas.
+RectTransform* BuildCanvas() {
+  Engine::Reset();
+  Canvas::ResetScreen();
+  Object* root = CreateUiObject("Canvas");
+  root->AddComponent<Canvas>();
+  Object* column = CreateUiObject("Column", root);
+  column->AddComponent<VerticalLayout>()->spacing = 4;
+  RectTransform* resized = nullptr;
+  for (int r = 0; r < 20; ++r) {
+    Object* row = CreateUiObject("Row" + std::to_string(r), column);
+    row->GetComponent<RectTransform>()->SetSizeDelta({1000, 80});
+    row->AddComponent<HorizontalLayout>()->spacing = 2;
+    Object* label = CreateUiObject("Label", row);
+    label->AddComponent<Text>()->SetText("Row " + std::to_string(r));
+    if (!resized) resized = label->GetComponent<RectTransform>();
+    for (int i = 0; i < 8; ++i) CreateUiObject("Icon" + std::to_string(i), row)->AddComponent<Image>();
+  }
+  Engine::Get().StepFrames(2);
+  return resized;
+}
+
+void BM_FrameCanvasOf200AtRest(benchmark::State& state) {
+  BuildCanvas();
+  for (auto _ : state) Engine::Get().StepFrames(1);
+  Engine::Reset();
+}
+BENCHMARK(BM_FrameCanvasOf200AtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameCanvasOf200OneResize(benchmark::State& state) {
+  RectTransform* label = BuildCanvas();
+  float w = 100;
+  for (auto _ : state) {
+    w = w == 100 ? 120 : 100;
+    label->SetSizeDelta({w, 60});
+    Engine::Get().StepFrames(1);
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_FrameCanvasOf200OneResize)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "tests/ads/ads_world.h"
+
+#include <cmath>
+
+#include "core/save_data_object.h"
+#include "platform/core/object.h"
+#include "platform/system/system_info.h"
+
+namespace adstest {
+
+void AdsWorld::SetUp() {
+  HeadlessWorld::SetUp();
+  log->Clear();
+  SaveDataObject::data = std::make_unique<SaveDataObject>();
+  SaveDataObject::SetQueuedSaveHandler([](float) {});
+  UsePlatform("LinuxPlayer");
+}
+
+void AdsWorld::UsePlatform(const std::string& name) {
+  platform::SystemInfoValues v;
+  v.engineVersion = "1.0.0";
+  v.platformName = name;
+  platform::SystemInfo::Override(v);
+}
+
+AdcoveAdsManager* AdsWorld::Make(const std::function<void(AdcoveAdsManager&)>& configure) {
+  auto* holder = platform::Object::Create("Ads");
+  holder->SetActive(false);
+  auto* ads = holder->AddComponent<AdcoveAdsManager>();
+  ads->androidAppKey = "test-app-key";
+  ads->rewardedAdUnitId = "rw-unit";
+  ads->interstitialAdUnitId = "is-unit";
+  ads->bannerAdUnitId = "bn-unit";
+  ads->initializeDelaySeconds = 0;
+  if (configure) configure(*ads);
+  holder->SetActive(true);
+  return ads;
+}
+
+AdcoveAdsManager* AdsWorld::MakeInitialised(const std::function<void(AdcoveAdsManager&)>& configure) {
+  auto* ads = Make(configure);
+  Step(4);
+  return ads;
+}
+
+void AdsWorld::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60 - 1e-6))); }
+
+int AdsWorld::Count(platform::LogLevel level, const std::string& fragment) const {
+  int n = 0;
+  for (const auto& line : log->Lines())
+    if (line.level == level && line.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace adstest
