@@ -19,13 +19,10 @@ Engine& Engine::Get() {
   return *engine;
 }
 
-<<<<<<< HEAD
 Engine::Engine() : clock_(std::make_unique<ManualClock>()) {
+  manual_ = static_cast<ManualClock*>(clock_.get());
   Counters::Define(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime);
 }
-=======
-Engine::Engine() : clock_(std::make_unique<ManualClock>()) { manual_ = static_cast<ManualClock*>(clock_.get()); }
->>>>>>> main
 
 ManualClock* Engine::manualClock() const { return manual_; }
 
