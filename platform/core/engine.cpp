@@ -14,6 +14,13 @@ namespace {
 constexpr int kMaxStartRounds = 64;
 }  // namespace
 
+namespace {
+
+// Known from start-up, so that a recorder started before the first frame finds it.
+const Counters::Id kCpuFrameTimeCounter = Counters::Define(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime);
+
+}  // namespace
+
 Engine& Engine::Get() {
   static Engine* engine = new Engine();  // never destroyed: components may outlive static teardown
   return *engine;
@@ -21,7 +28,6 @@ Engine& Engine::Get() {
 
 Engine::Engine() : clock_(std::make_unique<ManualClock>()) {
   manual_ = static_cast<ManualClock*>(clock_.get());
-  Counters::Define(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime);
 }
 
 ManualClock* Engine::manualClock() const { return manual_; }
@@ -64,7 +70,7 @@ void Engine::Frame() {
   RunSystems(Phase::EndOfFrame);
   // The main thread's work of this frame, for the profiler (a scene load is the next frame's).
   const std::int64_t workNs = std::max<std::int64_t>(0, Counters::CpuNowNs() - startNs);
-  Counters::Publish(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime, workNs);
+  Counters::Publish(kCpuFrameTimeCounter, workNs);
   FrameTimings::ReportCpuFrameTime(static_cast<double>(workNs) / 1e6);
   if (hasPendingScene_) {
     hasPendingScene_ = false;

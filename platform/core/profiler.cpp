@@ -1,6 +1,7 @@
 #include "platform/core/profiler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -41,6 +42,7 @@ struct State {
   std::mutex mutex;
   std::vector<Counter> counters;
   Counters::CpuClock cpuClock;
+  std::atomic<bool> hasCpuClock{false};  // read every frame without the lock
   FrameTimings::GpuTimer gpuTimer;
   double lastCpuMs = 0;
   std::optional<FrameTiming> captured;
@@ -59,10 +61,12 @@ Counter* Find(State& s, CounterCategory category, std::string_view name) {
 
 }  // namespace
 
-void Counters::Define(CounterCategory category, std::string_view name) {
+Counters::Id Counters::Define(CounterCategory category, std::string_view name) {
   State& s = S();
   std::lock_guard lock(s.mutex);
-  if (!Find(s, category, name)) s.counters.push_back({category, std::string(name), {}});
+  if (Counter* c = Find(s, category, name)) return static_cast<Id>(c - s.counters.data());
+  s.counters.push_back({category, std::string(name), {}});
+  return s.counters.size() - 1;
 }
 
 bool Counters::IsDefined(CounterCategory category, std::string_view name) {
@@ -71,12 +75,12 @@ bool Counters::IsDefined(CounterCategory category, std::string_view name) {
   return Find(s, category, name) != nullptr;
 }
 
-void Counters::Publish(CounterCategory category, std::string_view name, std::int64_t value) {
+void Counters::Publish(Id counter, std::int64_t value) {
   State& s = S();
   std::lock_guard lock(s.mutex);
-  Counter* c = Find(s, category, name);
-  if (!c) return;
-  auto& list = c->recorders;
+  if (counter >= s.counters.size()) return;
+  auto& list = s.counters[counter].recorders;
+  if (list.empty()) return;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [](const auto& w) {
                               auto r = w.lock();
@@ -91,16 +95,19 @@ void Counters::SetCpuClock(CpuClock clock) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.cpuClock = std::move(clock);
+  s.hasCpuClock = static_cast<bool>(s.cpuClock);
 }
 
 std::int64_t Counters::CpuNowNs() {
   State& s = S();
-  CpuClock clock;
-  {
-    std::lock_guard lock(s.mutex);
-    clock = s.cpuClock;
+  if (s.hasCpuClock) {
+    CpuClock clock;
+    {
+      std::lock_guard lock(s.mutex);
+      clock = s.cpuClock;
+    }
+    if (clock) return clock();
   }
-  if (clock) return clock();
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -179,6 +186,7 @@ void FrameTimings::Reset() {
   s.captured.reset();
   s.lastCpuMs = 0;
   s.cpuClock = nullptr;
+  s.hasCpuClock = false;
 }
 
 }  // namespace platform

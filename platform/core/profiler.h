@@ -8,6 +8,7 @@
 // A counter no platform system defines cannot be started: its recorder is invalid for the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,11 +29,12 @@ inline constexpr std::string_view kCpuMainThreadFrameTime = "CPU Main Thread Fra
 
 class Counters {
  public:
-  // Makes a counter known, so recorders of it can start (once per process; again does nothing).
-  static void Define(CounterCategory category, std::string_view name);
+  using Id = std::size_t;
+  // Makes a counter known, so recorders of it can start; the same id again for a known one.
+  static Id Define(CounterCategory category, std::string_view name);
   static bool IsDefined(CounterCategory category, std::string_view name);
-  // Hands this frame's value to every running recorder of the counter.
-  static void Publish(CounterCategory category, std::string_view name, std::int64_t value);
+  // Hands this frame's value to every running recorder of the counter (cheap without any).
+  static void Publish(Id counter, std::int64_t value);
 
   // Nanoseconds of a monotonic clock, read to time the main thread's frames; tests replace it
   // (an empty function goes back to the steady clock).

@@ -58,15 +58,20 @@ bool Overlaps(const DrawItem& item, Vec2 lo, Vec2 hi) {
   return a.x <= hi.x && b.x >= lo.x && a.y <= hi.y && b.y >= lo.y;
 }
 
+// Known from start-up, so that a recorder started before the first frame finds them.
+const Counters::Id kDrawCallsCounter = Counters::Define(CounterCategory::Render, counter_names::kDrawCalls);
+const Counters::Id kBatchesCounter = Counters::Define(CounterCategory::Render, counter_names::kBatches);
+const Counters::Id kSetPassCounter = Counters::Define(CounterCategory::Render, counter_names::kSetPassCalls);
+
 void RenderStep() {
   State& s = S();
   RenderSystem::BuildFrame(s.last);
   ++s.frames;
   if (s.backend) s.backend->DrawFrame(s.last);
   const RenderStats stats = CountRenderStats(s.last);
-  Counters::Publish(CounterCategory::Render, counter_names::kDrawCalls, stats.drawCalls);
-  Counters::Publish(CounterCategory::Render, counter_names::kBatches, stats.batches);
-  Counters::Publish(CounterCategory::Render, counter_names::kSetPassCalls, stats.setPassCalls);
+  Counters::Publish(kDrawCallsCounter, stats.drawCalls);
+  Counters::Publish(kBatchesCounter, stats.batches);
+  Counters::Publish(kSetPassCounter, stats.setPassCalls);
 }
 
 }  // namespace
@@ -76,8 +81,6 @@ void RenderSystem::Install() {
     Engine::Get().AddSystem(Phase::Render, &RenderStep);
     AddPass(DrawPass::Canvas, &AppendCanvasItems);
     AddPass(DrawPass::Gui, &AppendGuiItems);
-    for (auto name : {counter_names::kDrawCalls, counter_names::kBatches, counter_names::kSetPassCalls})
-      Counters::Define(CounterCategory::Render, name);
     return true;
   }();
   (void)installed;
