@@ -16,18 +16,8 @@
 #include "platform/services/ad_network.h"
 #include "platform/services/ad_units.h"
 #include "platform/system/system_info.h"
-#include "platform/ui/ui_methods.h"
 
 PLATFORM_REGISTER_COMPONENT(AdcoveAdsManager)
-
-namespace {
-// A scene button may open a rewarded request of its own (the ads check scene has one).
-[[maybe_unused]] const bool g_buttons = [] {
-  platform::UiMethods::Add<AdcoveAdsManager>(
-      "TryShowRewarded", [](AdcoveAdsManager& m, const platform::UiCallArg&) { m.TryShowRewarded(nullptr, nullptr); });
-  return true;
-}();
-}  // namespace
 
 using platform::AdError;
 using platform::AdInfo;
@@ -76,6 +66,12 @@ AdcoveAdsManager::~AdcoveAdsManager() = default;
 std::string AdcoveAdsManager::PlatformName() { return platform::SystemInfo::Get().platformName; }
 
 void AdcoveAdsManager::ResetStatics() { Instance.Reset(); }
+
+void AdcoveAdsManager::DeclareMethods(platform::MethodTable& m) {
+  Component::DeclareMethods(m);
+  // A scene button may open a rewarded request of its own (the ads check scene has one).
+  m.Method<AdcoveAdsManager>("TryShowRewarded", [](AdcoveAdsManager& a) { a.TryShowRewarded(nullptr, nullptr); });
+}
 
 void AdcoveAdsManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("dontDestroyOnLoad", dontDestroyOnLoad);

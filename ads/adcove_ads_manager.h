@@ -113,6 +113,7 @@ class AdcoveAdsManager : public platform::Component {
 
   int ExecutionOrder() const override { return kExecutionOrder; }
   void VisitFields(platform::FieldVisitor& v) override;
+  static void DeclareMethods(platform::MethodTable& m);
 
   AdcoveAdsManager();
   ~AdcoveAdsManager() override;

@@ -1,13 +1,10 @@
 #include "ads/iap_manager.h"
 
-#include <any>
-
 #include "ads/iap_product_ids.h"
 #include "platform/assets/named_types.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
-#include "platform/ui/ui_methods.h"
 
 PLATFORM_REGISTER_COMPONENT(IapManager)
 
@@ -15,21 +12,22 @@ platform::Handle<IapManager> IapManager::Instance;
 PLATFORM_RESET_HOOK(IapManager::ResetStatics);
 
 namespace {
-// The shop finds the service by these names, with no build-time link to it.
-[[maybe_unused]] const bool g_named = [] {
-  platform::NamedTypes::Define<IapManager>(IapManager::kTypeName)
-      .StaticProperty("Instance", [] { return std::any(IapManager::Instance); })
-      .Event("PurchaseFailed", &IapManager::PurchaseFailed)
-      .Method("Buy", &IapManager::Buy);
-  // Buttons for the three packs.
-  platform::UiMethods::Add<IapManager>("BuyOrb130", [](IapManager& m, const platform::UiCallArg&) { m.BuyOrb130(); });
-  platform::UiMethods::Add<IapManager>("BuyOrb620", [](IapManager& m, const platform::UiCallArg&) { m.BuyOrb620(); });
-  platform::UiMethods::Add<IapManager>("BuyOrb5000", [](IapManager& m, const platform::UiCallArg&) { m.BuyOrb5000(); });
-  return true;
-}();
+// The shop finds the service by this name, with no build-time link to it.
+[[maybe_unused]] const bool g_named = platform::NamedTypes::Register<IapManager>(IapManager::kTypeName);
 }  // namespace
 
 void IapManager::VisitFields(platform::FieldVisitor& v) { v.Field("dontDestroyOnLoad", dontDestroyOnLoad); }
+
+void IapManager::DeclareMethods(platform::MethodTable& m) {
+  Component::DeclareMethods(m);
+  m.StaticProperty("Instance", &IapManager::Instance)
+      .Event("PurchaseFailed", &IapManager::PurchaseFailed)
+      .Method("Buy", &IapManager::Buy)
+      // Buttons for the three packs.
+      .Method("BuyOrb130", &IapManager::BuyOrb130)
+      .Method("BuyOrb620", &IapManager::BuyOrb620)
+      .Method("BuyOrb5000", &IapManager::BuyOrb5000);
+}
 
 void IapManager::OnCreate() {
   if (Instance && Instance.get() != this) {

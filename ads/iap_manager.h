@@ -40,6 +40,8 @@ class IapManager : public platform::Component {
   static void ResetStatics() { Instance.Reset(); }
 
   void VisitFields(platform::FieldVisitor& v) override;
+  // "Instance", "PurchaseFailed" and "Buy" by name; the pack buttons.
+  static void DeclareMethods(platform::MethodTable& m);
 
  protected:
   void OnCreate() override;

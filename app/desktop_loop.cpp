@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sdl_mixer_sink.h"
+#include "platform/core/clock_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"

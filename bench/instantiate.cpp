@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/assets/clone.h"
+#include "platform/assets/json_fields.h"
 #include "platform/assets/template.h"
 #include "platform/core/component_types.h"
 #include "platform/core/engine.h"

@@ -7,6 +7,7 @@
 
 #include "fx/object_pool_controller.h"
 #include "fx/pooled_instance.h"
+#include "platform/assets/json_fields.h"
 #include "platform/assets/template.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

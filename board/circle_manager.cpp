@@ -13,6 +13,7 @@
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "fx/object_pool_controller.h"
+#include "platform/assets/object_tree.h"
 #include "platform/assets/resources.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"

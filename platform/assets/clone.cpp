@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/assets/json_fields.h"
+#include "platform/assets/object_tree.h"
 #include "platform/assets/template.h"
 #include "platform/core/component_types.h"
 #include "platform/core/engine.h"

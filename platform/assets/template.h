@@ -5,21 +5,29 @@
 //   if (enemy) Object* copy = Clone(*enemy, parent);
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/assets/object_tree.h"
 #include "platform/core/resource.h"
 
 namespace platform {
 
+class Object;
+struct ObjectTree;
+using Json = nlohmann::json;
+
 class Template : public Resource {
  public:
+  Template();
+  ~Template() override;
+
   // The top object's name (copies carry it).
-  const std::string& name() const { return tree_.tops.front().name; }
-  const ObjectTree& tree() const { return tree_; }
+  const std::string& name() const;
+  // The objects as the file gives them (object_tree.h), for the copier and the loaders.
+  const ObjectTree& tree() const { return *tree_; }
 
   // A template from a file's JSON ({"kind": "template", "root": {...}}); none with one message
   // per problem, each naming `source`.
@@ -28,7 +36,7 @@ class Template : public Resource {
   static bool Write(Object* root, Json& file, std::vector<std::string>& errors);
 
  private:
-  ObjectTree tree_;
+  std::unique_ptr<ObjectTree> tree_;
 };
 
 }  // namespace platform

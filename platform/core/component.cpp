@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/method_table.h"
 #include "platform/core/object.h"
+#include "platform/core/routine_scheduler.h"
 
 namespace platform {
 

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/core/clock_source.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/profiler.h"
+#include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace platform {
 
 namespace {
+
 // Start calls that enable further components run in the same start phase, up to this depth.
 constexpr int kMaxStartRounds = 64;
-}  // namespace
-
-namespace {
 
 // Known from start-up, so that a recorder started before the first frame finds it.
 const Counters::Id kCpuFrameTimeCounter = Counters::Define(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime);
@@ -26,11 +27,15 @@ Engine& Engine::Get() {
   return *engine;
 }
 
-Engine::Engine() : clock_(std::make_unique<ManualClock>()) {
+Engine::Engine() : clock_(std::make_unique<ManualClock>()), scheduler_(std::make_unique<RoutineScheduler>()) {
   manual_ = static_cast<ManualClock*>(clock_.get());
 }
 
-ManualClock* Engine::manualClock() const { return manual_; }
+Engine::~Engine() = default;
+
+std::size_t Engine::routineCount() const { return scheduler_->Count(); }
+
+void Engine::Reset() { Reset(nullptr); }
 
 void Engine::Reset(std::unique_ptr<ClockSource> clock) {
   Engine& e = Get();
@@ -60,7 +65,7 @@ void Engine::Frame() {
   RunSystems(Phase::Physics);
   RunSystems(Phase::Input);
   RunUpdates(0);
-  scheduler_.ResumeReady();
+  scheduler_->ResumeReady();
   RunSystems(Phase::Animation);
   RunUpdates(1);
   RunUpdates(2);
@@ -80,7 +85,7 @@ void Engine::Frame() {
 
 void Engine::StepFrames(int frames, double step) {
   for (int i = 0; i < frames; ++i) {
-    if (auto* m = manualClock()) m->Advance(step);
+    if (manual_) manual_->Advance(step);
     Frame();
   }
 }
@@ -341,7 +346,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   auto& mine = owner->routines_;
   mine.erase(std::remove_if(mine.begin(), mine.end(), [](const auto& t) { return t->Finished(); }), mine.end());
   mine.push_back(task);
-  scheduler_.Add(task);
+  scheduler_->Add(task);
   task->Step();
   return RoutineHandle(task);
 }
@@ -463,7 +468,7 @@ void Engine::TearDownAll() {
       if (h) DestroyNow(h.get());
   }
   teardown_ = true;
-  scheduler_.StopAll();
+  scheduler_->StopAll();
   for (Scene* s : SceneManager::LoadedScenes()) s->roots_.clear();
   teardown_ = false;
   updates_.clear();

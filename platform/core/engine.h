@@ -5,7 +5,7 @@
 // calls; GUI; render; destroy what was marked; apply a pending scene load.
 //
 // Platform systems (physics, input, animation, render) hook into their phase with AddSystem.
-// Headless, a test steps frames on a ManualClock with a fixed time step.
+// Headless, a test steps frames on a ManualClock (clock_source.h) with a fixed time step.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,15 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
-#include "platform/core/time.h"
 
 namespace platform {
 
 class Object;
 class Component;
 class Scene;
+class ClockSource;
+class ManualClock;
+class RoutineScheduler;
 
 enum class Phase { Physics, Input, Animation, Gui, Render, EndOfFrame };
 
@@ -32,16 +34,16 @@ class Engine {
  public:
   static Engine& Get();
   // Destroys every object and scene and starts over with fresh clocks (time scale 1, frame 0),
-  // driven by `clock` (a ManualClock when none is given). Scene registrations and systems stay.
-  static void Reset(std::unique_ptr<ClockSource> clock = nullptr);
+  // driven by `clock` (clock_source.h; a ManualClock when none is given). Scene registrations
+  // and systems stay.
+  static void Reset();
+  static void Reset(std::unique_ptr<ClockSource> clock);
 
   // --- the frame loop
   void Frame();
-  // Advances the ManualClock by `step` before each of `frames` frames.
+  // Advances a ManualClock by `step` before each of `frames` frames (another clock source moves
+  // by itself).
   void StepFrames(int frames, double step = 1.0 / 60.0);
-  // The manual clock, or nullptr when another source drives the engine.
-  ManualClock* manualClock() const;
-  const ClockSource& clock() const { return *clock_; }
 
   // --- systems
   int AddSystem(Phase phase, std::function<void()> fn);
@@ -75,10 +77,16 @@ class Engine {
   };
 
   // Counts, for tests and benchmarks.
-  std::size_t routineCount() const { return scheduler_.Count(); }
+  std::size_t routineCount() const;
   std::size_t liveComponentCount() const;
 
-  // --- internal: called by Object, Component, Transform and SceneManager
+ private:
+  friend class Object;
+  friend class Component;
+  friend class SceneManager;
+  friend struct TimeAccess;  // time.cpp: the clocks behind Time
+
+  // --- called by Object, Component and SceneManager
   void OnComponentAdded(Component* c);
   void OnActivated(Object* o);
   void OnDeactivated(Object* o);
@@ -92,7 +100,7 @@ class Engine {
   void RequestSceneLoad(const std::string& name) { pendingScene_ = name; hasPendingScene_ = true; }
   bool inTeardown() const { return teardown_; }
 
-  // Time state (read through Time).
+  // Time state (read and written through Time).
   struct Clocks {
     double time = 0;           // scaled
     double unscaledTime = 0;   // real, at frame start
@@ -103,10 +111,9 @@ class Engine {
     float timeScale = 1;
     std::int32_t frameCount = 0;
   };
-  Clocks& clocks() { return clocks_; }
 
- private:
   Engine();
+  ~Engine();
   void AdvanceClocks();
   void RunPosted();
   void RunStarts();
@@ -145,7 +152,7 @@ class Engine {
   std::vector<Handle<Component>> pendingStarts_;
   std::vector<Handle<Object>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
-  RoutineScheduler scheduler_;
+  std::unique_ptr<RoutineScheduler> scheduler_;
 
   int batchDepth_ = 0;
   std::vector<Handle<Component>> batch_;
@@ -163,9 +170,6 @@ class Engine {
 
   std::string pendingScene_;
   bool hasPendingScene_ = false;
-
-  friend class SceneManager;
-  friend class Component;
 };
 
 }  // namespace platform

@@ -104,6 +104,22 @@ class MethodTable {
     return Add(std::move(name), std::move(e));
   }
 
+  // A call with nothing to pass, written as a function of the component; it adapts a method
+  // whose own parameters files cannot give:
+  //   m.Method<AdcoveAdsManager>("TryShowRewarded", [](AdcoveAdsManager& a) { a.TryShowRewarded(nullptr, nullptr); });
+  template <class T, class F>
+    requires std::is_invocable_v<F&, T&>
+  MethodTable& Method(std::string name, F fn) {
+    static_assert(std::is_base_of_v<Component, T>, "instance methods live on components");
+    MethodEntry e;
+    e.call = [fn](Component* self, const std::vector<std::any>&) {
+      fn(*static_cast<T*>(self));
+      return std::any();
+    };
+    e.fileCall = [fn](Component& c, const CallArg&) { fn(static_cast<T&>(c)); };
+    return Add(std::move(name), std::move(e));
+  }
+
   template <class R, class... A>
   MethodTable& StaticMethod(std::string name, R (*fn)(A...)) {
     MethodEntry e;

@@ -1,4 +1,5 @@
 #include "platform/core/routine.h"
+#include "platform/core/routine_scheduler.h"
 
 #include <algorithm>
 

@@ -1,39 +1,10 @@
-// The clocks the game reads. The engine advances them once a frame from a clock source that tests
-// replace (ManualClock), so nothing reads the wall clock behind a test's back.
+// The clocks the game reads. The engine advances them once a frame from its clock source
+// (clock_source.h), so nothing reads the wall clock behind a test's back.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace platform {
-
-// Seconds since some fixed start, as a double.
-class ClockSource {
- public:
-  virtual ~ClockSource() = default;
-  virtual double Now() const = 0;
-};
-
-class SteadyClock : public ClockSource {
- public:
-  SteadyClock() : start_(std::chrono::steady_clock::now()) {}
-  double Now() const override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
-
- private:
-  std::chrono::steady_clock::time_point start_;
-};
-
-// Moves only when told to.
-class ManualClock : public ClockSource {
- public:
-  double Now() const override { return now_; }
-  void Advance(double seconds) { now_ += seconds; }
-
- private:
-  double now_ = 0;
-};
 
 class Time {
  public:

@@ -12,7 +12,7 @@ namespace {
 
 class AnalyticsSessions : public analyticstest::AnalyticsWorld {
  protected:
-  void Wait(double seconds) { engine().manualClock()->Advance(seconds); }
+  void Wait(double seconds) { realClock().Advance(seconds); }
   std::string SessionsOf(const std::string& uid) { return "users/" + uid + "/sessions"; }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/clone.h"
+#include "platform/assets/json_fields.h"
 #include "platform/assets/template.h"
 #include "tests/assets/asset_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "battle/text_anim_player.h"
 #include "core/save_data_object.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "tests/battle/fight_world.h"
 
 using namespace battletest;

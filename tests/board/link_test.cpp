@@ -182,7 +182,7 @@ TEST_F(Link, TheRemovalTakesOneCircleEvery80msAndHandsOverAfter700msMore) {
 TEST_F(Link, AReleaseOverAButtonKeepsTheLinkAndAPressOverOneNeverReachesTheBoard) {
   auto p = PaintAll({{C::Red, 1}, {C::Red, 2}, {C::Red, 3}});
   // A button over the circle p[2].
-  Object* canvas = platform::FindUiObject("Canvas");
+  Object* canvas = platform::Object::FindInScenes("Canvas");
   ASSERT_NE(canvas, nullptr);
   auto* button = Object::Create("Button", canvas);
   auto* rect = button->AddComponent<platform::RectTransform>();

@@ -5,6 +5,7 @@
 #include "fx/particle_pool_effect_warmup.h"
 #include "fx/pooled_instance.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/render/particle_system.h"
 #include "tests/fx/fx_world.h"
 

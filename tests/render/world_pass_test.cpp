@@ -1,6 +1,7 @@
 // The world pass of the headless recorder: what each camera draws, in which order, and where.
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/clock_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -21,12 +22,15 @@ class HeadlessWorld : public testing::Test {
   // Runs `frames` frames of `step` seconds each.
   void Step(int frames = 1, double step = 1.0 / 60.0) { platform::Engine::Get().StepFrames(frames, step); }
   platform::Engine& engine() { return platform::Engine::Get(); }
+  // The engine's real-time source: Advance moves real time without running a frame.
+  platform::ManualClock& realClock() { return *realClock_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
   std::shared_ptr<platform::CaptureSink> log = std::make_shared<platform::CaptureSink>();
 
  private:
   std::filesystem::path dataDir_;
+  platform::ManualClock* realClock_ = nullptr;  // owned by the engine
 };
 
 // A unique empty folder under the system's temporary directory, removed by the caller.
