@@ -5,8 +5,10 @@
 #include "battle/enemy_controller.h"
 #include "battle/player_controller.h"
 #include "board/circle_manager.h"
+#include "board/circle_property.h"
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 
@@ -31,11 +33,7 @@ void StageController::VisitFields(platform::FieldVisitor& v) {
 }
 
 void StageController::OnCreate() {
-  if (sc) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  sc.Reset(this);
+  if (!platform::ClaimKeptInstance(sc, this)) return;
   waveCount = 1;
 }
 
@@ -78,7 +76,19 @@ PropColor StageController::GetEnemyColorNow() {
 
 CircleManager* StageController::GetCircleManager() { return sc ? sc->circleManager.get() : nullptr; }
 
-std::vector<platform::Handle<platform::Object>> StageController::GetMainCircles() { return {}; }
+std::vector<platform::Handle<platform::Object>> StageController::GetMainCircles() {
+  std::vector<platform::Handle<platform::Object>> out;
+  CircleManager* board = GetCircleManager();
+  if (!board) return out;
+  const auto main = static_cast<PropColor>(GetMainColorIdx());
+  for (const auto& circle : board->circles) {
+    platform::Object* o = circle.get();
+    if (!o) continue;
+    auto* cp = o->GetComponent<CircleProperty>();
+    if (cp && cp->colorValue == main) out.emplace_back(o);
+  }
+  return out;
+}
 
 void StageController::SetState(GameState state) {
   if (sc) sc->gameState = state;

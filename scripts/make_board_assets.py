@@ -82,8 +82,8 @@ def circle_object(name, color=0, value=1, position=None, scale=DIAMETER):
             part("CircleHalf", "Sprites/Board/HalfDisc", 1, 1.0, COLORS[(color - 2) % 3], active=color >= 3),
             part("InnerCircle", "Sprites/Board/Disc", 2, 0.62),
             part("CountCircle", "Sprites/CircleNums/CircleNum%02d" % value if value < 7 else "Sprites/CircleNums/CircleNumM01",
-                 3, 0.62, "#1A1A1A"),
-            part("CircleBright", "Sprites/Board/Ring", 4, 1.16, "#FFFFFF", active=False),
+                 5, 0.62, "#1A1A1A"),
+            part("CircleBright", "Sprites/Board/Ring", 6, 1.16, "#FFFFFF", active=False),
         ],
     }
     if position is not None:
@@ -136,11 +136,11 @@ def templates():
     dump(os.path.join(ASSETS, "Prefabs", "Board", "CircleShadow.json"), template({
         "name": "CircleShadow",
         "components": [{"type": "MoveDisapearShadow"}],
-        "children": [part("Circle", "Sprites/Board/Disc", 5, 1.0)]}))
+        "children": [part("Circle", "Sprites/Board/Disc", 0, 1.0)]}))
     dump(os.path.join(ASSETS, "Prefabs", "Board", "Node.json"), template({
         "name": "Node",
-        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Board/Disc", "color": "#FFFFFF", "sortingOrder": 7}}],
-        "scale": [0.22, 0.22, 1]}))
+        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Board/Ring", "color": "#FFFFFF", "sortingOrder": 4}}],
+        "scale": [0.56, 0.56, 1]}))
 
 def animator():
     base = os.path.join(ASSETS, "Animations", "EstScore")
@@ -209,7 +209,7 @@ def scene():
                                {"start": rgb("#82B1FF"), "end": rgb("#2962FF")},
                                {"start": rgb("#FFF59D"), "end": rgb("#FFAB00")}],
                 "nodePrefab": "Prefabs/Board/Node"}}],
-         "children": [line("ConnectionLine", 0.16, 6), line("GuideLine", 0.07, 6)]},
+         "children": [line("ConnectionLine", 0.16, 3), line("GuideLine", 0.07, 3)]},
         {"name": "Canvas", "layer": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 10}}],
          "children": [
              {"name": "EstScore", "layer": "UI", "components": [

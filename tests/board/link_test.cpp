@@ -1,6 +1,9 @@
 #include "tests/board/board_scene.h"
 
+#include "board/move_disapear_shadow.h"
 #include "platform/core/time.h"
+#include "platform/ui/text.h"
+#include "screens/tutorial_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -19,6 +22,14 @@ class Link : public BoardScene {
     Settle();
     ASSERT_TRUE(StageController::IsPlayerInput());
   }
+  std::string ScoreText() const {
+    Object* label = board->estScoreUIAnim->object()->Find("TextScore");
+    return label->GetComponent<platform::Text>()->text();
+  }
+  std::string PopupState() { return board->estScoreUIAnim->Inspect().state; }
+  bool LinesShown() const {
+    return selector->connectionLine->enabled() || selector->guideLine->enabled();
+  }
 };
 
 TEST_F(Link, AnAcceptedLinkScoresItsValuesWithEachDoublingCircleDoublingTheSum) {
@@ -34,6 +45,7 @@ TEST_F(Link, AnAcceptedLinkScoresItsValuesWithEachDoublingCircleDoublingTheSum) 
     log->Clear();
     Drag(path);
     EXPECT_EQ(board->tmpScore.ToInt(), c.score) << "values from " << c.values.front();
+    EXPECT_EQ(ScoreText(), std::to_string(c.score));
     EXPECT_TRUE(log->Contains("FinishSelect ()\tcolor : Red\tcnt : 3"));
     EXPECT_TRUE(StageController::IsPlayerAction());
     for (Object* o : path) EXPECT_FALSE(OnBoard(o));
@@ -47,9 +59,16 @@ TEST_F(Link, ALinkOfTwoIsRefusedAndEverythingLooksNormalAgain) {
   Drag(path, false);
   EXPECT_EQ(Linked(), path);
   EXPECT_EQ(Prop(path[0])->BodyColor(), Prop(path[0])->selectedOutColor[1]);
+  EXPECT_TRUE(LinesShown());
   Release(path.back());
   EXPECT_TRUE(Linked().empty());
   EXPECT_TRUE(StageController::IsPlayerInput());
+  Step();
+  EXPECT_EQ(PopupState(), "Idle");
+  StepSeconds(0.4f);
+  EXPECT_TRUE(LinesShown());  // the lines stay for 0.5 s after the release
+  StepSeconds(0.15f);
+  EXPECT_FALSE(LinesShown());
   for (Object* o : path) {
     EXPECT_TRUE(OnBoard(o));
     EXPECT_EQ(Prop(o)->BodyColor(), Prop(o)->colors[1]);
@@ -64,6 +83,9 @@ TEST_F(Link, TouchingTheCircleBeforeTheLastTakesTheLastBackAndNothingElseDoes) {
   EXPECT_EQ(Linked(), (std::vector<Object*>{p[0], p[1], p[2]}));
   MoveTo(p[1]);  // the one before the last
   EXPECT_EQ(Linked(), (std::vector<Object*>{p[0], p[1]}));
+  // One marker per linked circle, on it.
+  ASSERT_EQ(selector->nodes.size(), 2u);
+  EXPECT_EQ(selector->nodes[1]->transform().position(), p[1]->transform().position());
   MoveTo(p[3]);
   EXPECT_EQ(Linked(), (std::vector<Object*>{p[0], p[1], p[3]}));
   EXPECT_EQ(selector->score.ToInt(), 7);
@@ -182,7 +204,7 @@ TEST_F(Link, TheRemovalTakesOneCircleEvery80msAndHandsOverAfter700msMore) {
 TEST_F(Link, AReleaseOverAButtonKeepsTheLinkAndAPressOverOneNeverReachesTheBoard) {
   auto p = PaintAll({{C::Red, 1}, {C::Red, 2}, {C::Red, 3}});
   // A button over the circle p[2].
-  Object* canvas = platform::Object::FindInScenes("Canvas");
+  Object* canvas = Object::FindInScenes("Canvas");
   ASSERT_NE(canvas, nullptr);
   auto* button = Object::Create("Button", canvas);
   auto* rect = button->AddComponent<platform::RectTransform>();
@@ -207,6 +229,46 @@ TEST_F(Link, AReleaseOverAButtonKeepsTheLinkAndAPressOverOneNeverReachesTheBoard
   Press(p[1]);
   Mouse(platform::WindowEvent::Kind::MouseMove, WindowPixel(p[2]->transform().position() + platform::Vec3{0.3f, 0, 0}));
   EXPECT_EQ(Linked(), (std::vector<Object*>{p[0], p[1], p[2]}));
+}
+
+TEST_F(Link, EachRemovedCircleLeavesAShadowThatShrinksAndGoesBack) {
+  auto p = PaintAll({{C::Blu, 1}, {C::Blu, 1}, {C::Blu, 1}});
+  Drag(p);
+  const platform::Vec3 where = p[0]->transform().position();  // the pile is frozen now
+  const platform::Vec3 size = p[0]->transform().localScale();
+  StepSeconds(0.09f);  // the first circle just went
+  ASSERT_FALSE(p[0]->activeSelf());
+  auto shadows = Object::FindAllOfType<MoveDisapearShadow>();
+  ASSERT_EQ(shadows.size(), 1u);
+  Object* shadow = shadows.front()->object();
+  EXPECT_EQ(shadow->transform().position(), where);
+  EXPECT_EQ(shadow->transform().localScale().x, size.x);
+  EXPECT_EQ(shadow->Find("Circle")->GetComponent<platform::SpriteRenderer>()->color, Prop(p[0])->selectedOutColor[1]);
+  StepSeconds(0.15f);  // shrinking in place
+  EXPECT_LT(shadow->transform().localScale().x, size.x);
+  EXPECT_EQ(shadow->transform().position(), where);
+  StepSeconds(0.2f);  // gone 0.325 s after it appeared
+  EXPECT_FALSE(shadow->activeSelf());
+}
+
+TEST_F(Link, TheLessonSeesTheLinkAsDrawnBeforeTheSelectAllBuffGrowsIt) {
+  HoldBuffs({{"13010", "100"}}, {{13010, 1}});
+  SetStage(4);  // the lesson asks for 3 to 5 Red circles
+  TutorialManager::tutor->tutEnd = false;
+  auto p = PaintAll({{C::Red, 1}, {C::Red, 1}, {C::Red, 1}});
+  Drag(p);
+  EXPECT_TRUE(TutorialManager::tutor->tutEnd);
+  EXPECT_TRUE(board->circles.empty());
+  EXPECT_EQ(board->tmpScore.ToInt(), 20);
+}
+
+TEST_F(Link, TheMainColourCirclesAreListedForTheTutorialPointer) {
+  SetStage(2);  // main colour Blu
+  PaintAll({{C::Blu, 1}, {C::BluYel, 1}, {C::Red, 1}, {C::Blu, 2}});
+  auto main = StageController::GetMainCircles();
+  EXPECT_EQ(main.size(), 2u);
+  EXPECT_EQ(main[0].get(), At(0));
+  EXPECT_EQ(main[1].get(), At(3));
 }
 
 }  // namespace
