@@ -43,9 +43,9 @@ PerfLogWriter::PerfLogWriter(int initialBufferChars) { _sb.reserve(initialBuffer
 
 void PerfLogWriter::OpenNewFile(const std::string& filePrefix) {
   const std::filesystem::path folder = platform::DataFolder::Path() / "PerfLogs";
-  if (const auto r = platform::Files::CreateFolder(folder); r != platform::FileResult::Ok) {
+  if (const auto r = platform::Files::CreateFolder(folder); !r.ok()) {
     // Without a folder there is no log; the game goes on.
-    platform::Log::Warning("[Perf] cannot create {}: {}", folder.string(), platform::FileResultName(r));
+    platform::Log::Warning("[Perf] cannot create the log folder: {}", r.reason);
     return;
   }
   const std::string prefix = Trimmed(filePrefix);
@@ -62,9 +62,7 @@ void PerfLogWriter::OpenNewFile(const std::string& filePrefix) {
 
 void PerfLogWriter::AppendCsvHeaderIfEmpty(std::string_view headerLine) {
   if (_filePath.empty()) return;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(_filePath, ec);
-  if (!ec && size > 0) return;
+  if (platform::Files::Size(_filePath) > 0) return;
   AppendToFile(std::string(headerLine) + "\n");
 }
 
@@ -94,10 +92,10 @@ void PerfLogWriter::Flush() {
 
 void PerfLogWriter::AppendToFile(std::string_view text) {
   const auto r = platform::Files::Append(_filePath, text);
-  if (r == platform::FileResult::Ok || _writeFailureLogged) return;
+  if (r.ok() || _writeFailureLogged) return;
   // Said once: the rows are dropped and the game goes on.
   _writeFailureLogged = true;
-  platform::Log::Warning("[Perf] cannot write {}: {}; its rows are dropped", _filePath, platform::FileResultName(r));
+  platform::Log::Warning("[Perf] cannot write the log, its rows are dropped: {}", r.reason);
 }
 
 }  // namespace Velmora::Perf

@@ -145,7 +145,7 @@ TEST_F(SampleLoop, ALogThatCannotBeWrittenLeavesTheGameRunning) {
   std::ofstream(dataDir() / "PerfLogs") << "in the way";
   StartLoop();
   EXPECT_TRUE(writer->FilePath().empty());
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Warning, "[Perf] cannot create"));
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Warning, "[Perf] cannot create the log folder"));
   Step(20, 0.2);
   fs::remove(dataDir() / "PerfLogs");
 
@@ -154,7 +154,7 @@ TEST_F(SampleLoop, ALogThatCannotBeWrittenLeavesTheGameRunning) {
   fs::create_directories(LogFile());
   StartLoop();
   Step(40, 0.2);
-  EXPECT_EQ(log->Count("[Perf] cannot write"), 1);
+  EXPECT_EQ(log->Count("[Perf] cannot write the log"), 1);
   EXPECT_GT(platform::Time::frameCount(), 39);
 }
 
