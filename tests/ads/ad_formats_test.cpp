@@ -119,7 +119,7 @@ TEST_F(AdFormats, ADirectRewardedShowOnlyLogs) {
 }
 
 TEST_F(AdFormats, TheBannerSitsAtTheBottomCentreInsideTheSafeArea) {
-  platform::Canvas::SetSafeArea({60, 120, 960, 1700});  // pixels from the bottom-left
+  platform::Screen::SetSafeArea({60, 120, 960, 1700});  // pixels from the bottom-left
   auto* ads = MakeInitialised([](AdcoveAdsManager& a) { a.bannerPlacement = "Home"; });
   ads->LoadBanner();
   Step(1);
