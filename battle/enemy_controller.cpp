@@ -1,30 +1,57 @@
 #include "battle/enemy_controller.h"
 
 #include <cmath>
+#include <vector>
 
 #include "battle/stage_controller.h"
 #include "core/save_data_object.h"
+#include "fx/object_pool_controller.h"
+#include "platform/assets/resources.h"
+#include "platform/core/fields.h"
+#include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/render/renderer.h"
 
+using platform::Object;
 using platform::Routine;
 
 PLATFORM_REGISTER_COMPONENT(EnemyController)
 
 namespace {
-std::int32_t WaveCount(std::int32_t stage) { return stage <= 10 ? 5 : stage <= 30 ? 8 : 10; }
+constexpr PropColor kColours[] = {PropColor::Red, PropColor::Blu, PropColor::Yel};
 
-// The grade of wave w of W on stage s: bosses from stage 11 in the last and middle waves.
-std::int32_t Grade(std::int32_t s, std::int32_t w, std::int32_t W) {
+PropColor ColourOf(std::int32_t idx) { return idx == 0 ? PropColor::Red : idx == 1 ? PropColor::Blu : PropColor::Yel; }
+
+void GiveBack(platform::Handle<Object>& model) {
+  if (Object* o = model.get()) ObjectPoolController::ReturnInstance(o);
+  model.Reset();
+}
+}  // namespace
+
+void EnemyController::VisitFields(platform::FieldVisitor& v) { v.Field("enemyWaveShow", enemyWaveShow); }
+
+void EnemyController::OnCreate() { myChar = object()->GetComponent<CharController>(); }
+
+// The stage controller's set-up already built a queue; this build replaces it.
+void EnemyController::OnStart() { InitEnemys(); }
+
+std::int32_t EnemyController::GetWaveCount(std::int32_t stage) { return stage <= 10 ? 5 : stage <= 30 ? 8 : 10; }
+
+// Bosses from stage 11 in the last and middle waves.
+std::int32_t EnemyController::GetGrade(std::int32_t s, std::int32_t w, std::int32_t W) {
   if (s <= 10) return 0;
   bool last = w == W, middle = 2 * w == W;
   if (s % 10 == 0) return last ? 3 : middle ? 2 : 0;
   if (s % 5 == 0) return last ? 2 : middle ? 1 : 0;
   return last ? 1 : 0;
 }
-}  // namespace
 
-void EnemyController::OnCreate() { myChar = object()->GetComponent<CharController>(); }
+std::string EnemyController::GetPrefabName(PropColor colour, std::int32_t num) {
+  const char* letter = colour == PropColor::Red ? "R" : colour == PropColor::Blu ? "B" : "Y";
+  return std::string("Enemy") + letter + (num < 10 ? "00" : "0") + std::to_string(num);
+}
 
 std::int32_t EnemyController::EnemyPower(std::int32_t s, std::int32_t w, std::int32_t g) {
   float k = g <= 0 ? 1.0f : 1.0f + 0.2f * static_cast<float>(g);
@@ -45,21 +72,84 @@ std::int32_t EnemyController::EnemyHp(std::int32_t s, std::int32_t w, std::int32
 }
 
 void EnemyController::InitEnemys() {
+  // A second set-up must not keep the first one's waves or hidden models.
+  ReturnModels();
   stageNum = SaveDataObject::GetStageNow();
   MaxStrongNumThisStage = 0;
   BossGradeMaskThisStage = 0;
-  waveCnt = WaveCount(stageNum);
-  charInfos.clear();
-  auto colour = static_cast<PropColor>(StageController::GetMainColorIdx());
+  InitCharPrefabs();
+  waveCnt = GetWaveCount(stageNum);
   for (std::int32_t w = 1; w <= waveCnt; ++w) {
-    std::int32_t g = Grade(stageNum, w, waveCnt);
+    std::int32_t g = GetGrade(stageNum, w, waveCnt);
     if (g > MaxStrongNumThisStage) MaxStrongNumThisStage = g;
     if (g > 0) BossGradeMaskThisStage |= 1 << (g - 1);
-    charInfos.push_back(CharInfo{w, nullptr, EnemyPower(stageNum, w, g), EnemyHp(stageNum, w, g), colour, g});
+    charInfos.push_back(InitCharSingleInfo(w, g));
   }
+  if (EnemyWaveShow* row = enemyWaveShow.get())
+    row->InitEnemyIcons(std::vector<CharInfo>(charInfos.begin(), charInfos.end()));
   CharInfo first = charInfos.front();
   charInfos.pop_front();
+  GetNextInst(first);
   if (myChar) myChar->InitChar(first);
+}
+
+void EnemyController::InitCharPrefabs() {
+  charPrefabs.clear();
+  for (std::int32_t n = 1; n <= 11; ++n) {
+    if (charPrefabs.contains(GetPrefabName(PropColor::Red, n))) continue;
+    for (PropColor c : kColours) {
+      std::string name = GetPrefabName(c, n);
+      // Not every number has a model yet; only 1 to 3 are ever drawn.
+      auto prefab = platform::Resources::Load<platform::Template>("Prefabs/Characters/Enemys/" + name);
+      if (!prefab) continue;
+      charPrefabs[name] = prefab;
+      ObjectPoolController::SetPoolSingle(prefab);
+    }
+  }
+}
+
+std::int32_t EnemyController::GetColorNum(std::int32_t wave, std::int32_t grade) const {
+  std::int32_t m = StageController::GetMainColorIdx();
+  if (wave == 1 || wave == waveCnt || grade >= 2) return m;
+  if (stageNum <= 5) return platform::Random::Range(0, 2) == 0 ? (m + 1) % 3 : m;
+  std::int32_t r = platform::Random::Range(0, 10);
+  return r <= 3 ? m : r <= 6 ? (m + 1) % 3 : (m + 2) % 3;
+}
+
+CharInfo EnemyController::InitCharSingleInfo(std::int32_t wave, std::int32_t grade) {
+  CharInfo info;
+  info.wave = wave;
+  info.grade = grade;
+  info.atrColor = ColourOf(GetColorNum(wave, grade));
+  info.pwr = EnemyPower(stageNum, wave, grade);
+  info.hp = EnemyHp(stageNum, wave, grade);
+  std::int32_t num = platform::Random::Range(1, 4);
+  auto it = charPrefabs.find(GetPrefabName(info.atrColor, num));
+  if (it == charPrefabs.end()) return info;
+  if (Object* model = ObjectPoolController::GetInstance(it->second)) {
+    model->SetActive(false);
+    int layer = platform::Layers::NameToLayer("Enemy");
+    if (layer >= 0)
+      for (auto* r : model->GetComponentsInChildren<platform::Renderer>(true)) r->object()->SetLayer(layer);
+    info.instObject = model;
+  }
+  return info;
+}
+
+void EnemyController::GetNextInst(const CharInfo& info) {
+  charObjNow = info.instObject;
+  Object* model = charObjNow.get();
+  if (!model) return;
+  model->SetActive(true);
+  if (Object* holder = object()->Find("PosAnim")) model->transform().SetParent(&holder->transform());
+  model->transform().SetPosition(transform().position());
+  model->transform().SetRotation(transform().rotation());
+}
+
+void EnemyController::ReturnModels() {
+  GiveBack(charObjNow);
+  for (CharInfo& info : charInfos) GiveBack(info.instObject);
+  charInfos.clear();
 }
 
 void EnemyController::StartTurn() {
@@ -69,10 +159,12 @@ void EnemyController::StartTurn() {
     InitEnemys();
     return;
   }
-  if (foe->hpNow >= 1) {
-    if (StageController::IsEnemyTurn()) foe->AttackEnemy();
+  if (StageController::IsEnemyTurn() && foe->hpNow >= 1) {
+    foe->AttackEnemy();
     return;
   }
+  if (foe->hpNow > 0) return;
+  if (EnemyWaveShow* row = enemyWaveShow.get()) row->SetNextEnemy();
   NextEnemyChar();
 }
 
@@ -81,11 +173,13 @@ void EnemyController::NextEnemyChar() {
   CharInfo next = charInfos.front();
   charInfos.pop_front();
   StageController::CheckNextWave(next.wave);
+  GiveBack(charObjNow);
   StartRoutine(DelayedInit(next));
 }
 
 Routine EnemyController::DelayedInit(CharInfo info) {
   co_await platform::NextFrame{};
+  GetNextInst(info);
   CharController* foe = myChar.get();
   if (!foe) co_return;
   foe->InitChar(info.pwr, info.hp, info.atrColor);
@@ -104,5 +198,5 @@ void EnemyController::ResetCharacters() {
     foe->StopAllRoutines();
     foe->ResetAnim();
   }
-  charInfos.clear();
+  ReturnModels();
 }
