@@ -21,6 +21,7 @@
 #include "tests/core/save_dump.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/log_capture.h"
 
 using namespace platform::nrbf;
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ std::string Bytes(const fs::path& file) {
   return bytes;
 }
 
-int LinesWith(const platform::CaptureSink& log, const std::string& text) {
+int LinesWith(const testsupport::CaptureSink& log, const std::string& text) {
   int n = 0;
   for (auto& line : log.Lines()) n += line.text.find(text) != std::string::npos;
   return n;
@@ -72,7 +73,7 @@ class SaveFile : public testing::Test {
   std::string SavePath() const { return (dir_.path() / ("Save.dat")).string(); }
 
   testsupport::TempFolder dir_;
-  std::shared_ptr<platform::CaptureSink> log_ = std::make_shared<platform::CaptureSink>();
+  std::shared_ptr<testsupport::CaptureSink> log_ = std::make_shared<testsupport::CaptureSink>();
 };
 
 TEST_F(SaveFile, FirstStartWritesTheNewPlayerWithTheFirstDayRecords) {
@@ -410,6 +411,32 @@ TEST_F(SaveFile, WriteKilledHalfWayLeavesATemporaryThatTheNextStartRemoves) {
   expected.push_back("Save.dat");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FilesIn(dir_.path().string()), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte the writer puts out stays as it was when these files were made: the record order,
+// the numbering and which class records carry their metadata again.
+TEST(SaveBytes, TheWriterPutsOutTheKeptFilesByteForByte) {
+  struct Case {
+    const char* file;
+    SaveDataObject save;
+  };
+  const Case cases[] = {{"rich_save.dat", RichSave()}, {"sparse_save.dat", SparseSave()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(LINKBATTLE_SOURCE_DIR) + "/tests/core/golden/" + c.file, std::ios::binary);
+    const std::vector<std::uint8_t> kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(kept.empty());
+    const auto written = platform::nrbf::WriteStream(ToStreamGraph(c.save));
+    ASSERT_TRUE(written.ok) << written.error;
+    const auto diff = std::mismatch(kept.begin(), kept.end(), written.bytes.begin(), written.bytes.end());
+    EXPECT_TRUE(diff.first == kept.end() && diff.second == written.bytes.end())
+        << "first difference at byte " << (diff.first - kept.begin()) << " of " << kept.size() << " (written "
+        << written.bytes.size() << ")";
+  }
 }
 
 }  // namespace
