@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/analytics_user_id.h"
+#include "platform/core/random.h"
 #include "tests/analytics/analytics_fixture.h"
 
 using namespace Velmora::Analytics;
@@ -15,6 +16,23 @@ class AnalyticsSessions : public analyticstest::AnalyticsWorld {
   void Wait(double seconds) { realClock().Advance(seconds); }
   std::string SessionsOf(const std::string& uid) { return "users/" + uid + "/sessions"; }
 };
+
+TEST_F(AnalyticsSessions, TheUserAndSessionIdsLeaveTheGamesRandomNumbersAsSeeded) {
+  auto numbers = [] {
+    std::vector<std::uint32_t> out;
+    for (int i = 0; i < 8; ++i) out.push_back(platform::Random::NextUInt());
+    return out;
+  };
+  platform::Random::InitState(77);
+  const auto seeded = numbers();
+  platform::Random::InitState(77);
+  auto* m = StartManager();  // a new fallback id and the first session
+  ASSERT_TRUE(m);
+  engine().SetPaused(true);
+  engine().SetPaused(false);  // a second session
+  EXPECT_EQ(numbers(), seeded);
+  EXPECT_NE(m->sessionId, AnalyticsManager::UserId());
+}
 
 TEST_F(AnalyticsSessions, PauseResumeAndQuitLeaveSessionDocumentsAndCountersInTheStore) {
   auto* m = StartManager();
