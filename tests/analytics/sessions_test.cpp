@@ -3,6 +3,7 @@
 #include "analytics/analytics_user_id.h"
 #include "platform/core/random.h"
 #include "tests/analytics/analytics_fixture.h"
+#include "tests/support/engine_random.h"
 
 using namespace Velmora::Analytics;
 using analyticstest::Param;
@@ -18,19 +19,14 @@ class AnalyticsSessions : public analyticstest::AnalyticsWorld {
 };
 
 TEST_F(AnalyticsSessions, TheUserAndSessionIdsLeaveTheGamesRandomNumbersAsSeeded) {
-  auto numbers = [] {
-    std::vector<std::uint32_t> out;
-    for (int i = 0; i < 8; ++i) out.push_back(platform::Random::NextUInt());
-    return out;
-  };
   platform::Random::InitState(77);
-  const auto seeded = numbers();
+  const auto seeded = testsupport::NextEngineNumbers();
   platform::Random::InitState(77);
   auto* m = StartManager();  // a new fallback id and the first session
   ASSERT_TRUE(m);
   engine().SetPaused(true);
   engine().SetPaused(false);  // a second session
-  EXPECT_EQ(numbers(), seeded);
+  EXPECT_EQ(testsupport::NextEngineNumbers(), seeded);
   EXPECT_NE(m->sessionId, AnalyticsManager::UserId());
 }
 
