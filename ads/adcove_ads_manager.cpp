@@ -9,6 +9,7 @@
 #include "core/table_text.h"
 #include "platform/core/event.h"
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
@@ -104,12 +105,7 @@ void AdcoveAdsManager::VisitFields(platform::FieldVisitor& v) {
 // ---------------------------------------------------------------- life
 
 void AdcoveAdsManager::OnCreate() {
-  if (Instance && Instance.get() != this) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  Instance.Reset(this);
-  if (dontDestroyOnLoad) platform::Object::KeepAcrossScenes(object());
+  if (!platform::ClaimKeptInstance(Instance, this, {.keepAcrossScenes = dontDestroyOnLoad})) return;
 }
 
 void AdcoveAdsManager::OnEnable() {
@@ -131,7 +127,7 @@ void AdcoveAdsManager::OnStart() {
 }
 
 void AdcoveAdsManager::OnDestroy() {
-  if (Instance.get() == this) Instance.Reset();
+  platform::ReleaseKeptInstance(Instance, this);
   _pipelineRoutine.Stop();
   _pipelineRoutine = {};
   DestroyGuarded(_banner);

@@ -3,6 +3,7 @@
 #include "ads/iap_product_ids.h"
 #include "platform/assets/named_types.h"
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 
@@ -30,16 +31,11 @@ void IapManager::DeclareMethods(platform::MethodTable& m) {
 }
 
 void IapManager::OnCreate() {
-  if (Instance && Instance.get() != this) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  Instance.Reset(this);
-  if (dontDestroyOnLoad) platform::Object::KeepAcrossScenes(object());
+  if (!platform::ClaimKeptInstance(Instance, this, {.keepAcrossScenes = dontDestroyOnLoad})) return;
 }
 
 void IapManager::OnDestroy() {
-  if (Instance.get() == this) Instance.Reset();
+  platform::ReleaseKeptInstance(Instance, this);
 }
 
 void IapManager::Buy(const std::string& productId) {

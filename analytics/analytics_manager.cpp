@@ -11,11 +11,12 @@
 #include "analytics/null_analytics_service.h"
 #include "analytics/utc_text.h"
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/random.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/core/time.h"
+#include "platform/system/random_id.h"
 
 namespace Velmora::Analytics {
 
@@ -154,18 +155,13 @@ void AnalyticsManager::VisitFields(platform::FieldVisitor& v) {
 }
 
 void AnalyticsManager::OnCreate() {
-  if (s_Instance && s_Instance.get() != this) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  s_Instance = this;
-  platform::Object::KeepAcrossScenes(object());
+  if (!platform::ClaimKeptInstance(s_Instance, this, {.keepAcrossScenes = true})) return;
   s_UserId = AnalyticsUserId::GetOrCreateFallback();
   InitializeBackend();
 }
 
 void AnalyticsManager::OnDestroy() {
-  if (s_Instance.get() == this) s_Instance.Reset();
+  platform::ReleaseKeptInstance(s_Instance, this);
 }
 
 void AnalyticsManager::InitializeBackend() {
@@ -259,7 +255,7 @@ void AnalyticsManager::InitializeCloudnestServiceWithCurrentId(bool isAuthed) {
 void AnalyticsManager::BeginSession() {
   if (!backendReady || sessionActive) return;
   sessionActive = true;
-  sessionId = platform::Random::NewId128Hex();
+  sessionId = platform::NewRandomId128Hex();
   sessionStartRealtime = static_cast<float>(platform::Time::realtimeSinceStartup());
   Log(AnalyticsEventNames::SessionStart, AnalyticsParamNames::SessionId, sessionId);
   if (!s_UserId.empty()) {

@@ -1,7 +1,7 @@
 #include "analytics/analytics_user_id.h"
 
 #include "platform/core/log.h"
-#include "platform/core/random.h"
+#include "platform/system/random_id.h"
 #include "platform/system/settings.h"
 
 namespace Velmora::Analytics {
@@ -19,7 +19,7 @@ std::string AnalyticsUserId::GetOrCreateFallback() {
   // A damaged or hand-edited value would end up in document paths: replace it.
   if (!stored.empty())
     platform::Log::Warning("[Analytics] Stored fallback user_id is malformed; replacing it with a new one.");
-  std::string id = platform::Random::NewId128Hex();
+  std::string id = platform::NewRandomId128Hex();
   platform::Settings::Set(PrefKey, id);
   if (const auto saved = platform::Settings::Save(); saved != platform::FileResult::Ok)
     platform::Log::Warning("[Analytics] Could not save the fallback user_id ({}); it lasts for this run only.",

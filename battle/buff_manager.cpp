@@ -1,6 +1,7 @@
 #include "battle/buff_manager.h"
 
 #include "core/buff_data.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 
@@ -9,11 +10,7 @@ PLATFORM_REGISTER_COMPONENT(BuffManager)
 platform::Handle<BuffManager> BuffManager::bf;
 
 void BuffManager::OnCreate() {
-  if (bf) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  bf.Reset(this);
+  if (!platform::ClaimKeptInstance(bf, this)) return;
 }
 
 void BuffManager::Init() {

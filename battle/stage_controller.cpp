@@ -8,6 +8,7 @@
 #include "board/circle_property.h"
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 
@@ -32,11 +33,7 @@ void StageController::VisitFields(platform::FieldVisitor& v) {
 }
 
 void StageController::OnCreate() {
-  if (sc) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  sc.Reset(this);
+  if (!platform::ClaimKeptInstance(sc, this)) return;
   waveCount = 1;
 }
 

@@ -1,6 +1,7 @@
 #include "battle/ui_anim_controller.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/ui/text.h"
@@ -14,11 +15,7 @@ void UIAnimController::VisitFields(platform::FieldVisitor& v) { v.Field("estimSc
 }
 
 void UIAnimController::OnStart() {
-  if (uiAnim && uiAnim.get() != this) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  uiAnim.Reset(this);
+  if (!platform::ClaimKeptInstance(uiAnim, this)) return;
 }
 
 void UIAnimController::ShowEstScore(const std::string& score) {

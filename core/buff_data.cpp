@@ -3,12 +3,10 @@
 #include "core/localization_manager.h"
 #include "core/table_lists.h"
 #include "platform/core/log.h"
-#include "platform/core/reset_hooks.h"
 
 namespace {
 
 constexpr const char* kPath = "Datas/BuffData";
-constexpr const char* kNotLoaded = "BuffData is not loaded. Call BuffData.InitStaticData() before use.";
 const std::vector<int32_t> kNone;
 const std::string kNoText;
 
@@ -16,6 +14,8 @@ const std::string kNoText;
 
 const std::vector<int32_t> BuffData::immediateNum{13011, 13015};
 std::unique_ptr<BuffData> BuffData::bfData;
+const char* const BuffData::kNotLoaded =
+    "BuffData is not loaded. Call BuffData.InitStaticData() before use.";
 
 TableResult<std::unique_ptr<BuffData>> BuffData::Build() {
   auto wrapper = DataWrapper::Load(kPath);
@@ -49,21 +49,6 @@ TableResult<std::unique_ptr<BuffData>> BuffData::Build() {
     excluded = std::move(list.value());
   }
   return table;
-}
-
-TableResult<const BuffData*> BuffData::InitStaticData() {
-  auto built = Build();
-  if (!built) return ReportTableError(built.error());
-  bfData = std::move(built.value());
-  return static_cast<const BuffData*>(bfData.get());
-}
-
-bool BuffData::IsLoaded() { return bfData != nullptr; }
-void BuffData::ResetStaticData() { bfData.reset(); }
-
-const BuffData* BuffData::Table() {
-  if (!bfData) ReportTableNotLoaded(kNotLoaded);
-  return bfData.get();
 }
 
 const std::vector<int32_t>& BuffData::GetAllNum() {
@@ -131,5 +116,3 @@ const std::vector<int32_t>& BuffData::GetDuplicateNum(int32_t num) {
   const auto* list = t ? ListOf(t->duplicateNum, num) : nullptr;
   return list ? *list : kNone;
 }
-
-PLATFORM_RESET_HOOK(BuffData::ResetStaticData);

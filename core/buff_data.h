@@ -9,18 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data_wrapper.h"
-#include "core/table_error.h"
+#include "core/balance_table.h"
 
-class BuffData {
+class BuffData : public BalanceTable<BuffData> {
  public:
-  // Builds the table and makes it the one the queries answer from. On failure (logged) the
-  // queries keep answering from the table built before, if any.
-  static TableResult<const BuffData*> InitStaticData();
-  static bool IsLoaded();
-  // Reset point for tests: forgets the table.
-  static void ResetStaticData();
-
   // The buffs whose effect is applied at once when taken.
   static const std::vector<int32_t> immediateNum;
 
@@ -41,21 +33,14 @@ class BuffData {
   // Buffs no longer offered once this one is held (possibly empty).
   static const std::vector<int32_t>& GetDuplicateNum(int32_t num);
 
-  const DataWrapper& data() const { return data_; }
+  BuffData(Key, DataWrapper data) : BalanceTable(std::move(data)) {}
 
  private:
-  struct Key {
-    explicit Key() = default;
-  };
-
- public:
-  BuffData(Key, DataWrapper data) : data_(std::move(data)) {}
-
- private:
+  friend BalanceTable;
   static TableResult<std::unique_ptr<BuffData>> Build();
-  static const BuffData* Table();
+  static const char* const kNotLoaded;
+  static std::unique_ptr<BuffData>& Slot() { return bfData; }
 
-  DataWrapper data_;
   std::map<int32_t, std::vector<float>> effectNum;     ///< number -> effect per level from 1
   std::map<int32_t, std::vector<int32_t>> chanceNum;   ///< number -> weight per held level from 0
   std::map<int32_t, std::vector<int32_t>> duplicateNum;///< number -> excluded buff numbers

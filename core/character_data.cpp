@@ -6,7 +6,6 @@
 namespace {
 
 constexpr const char* kPath = "Datas/CharacterData";
-constexpr const char* kNotLoaded = "CharacterData is not loaded. Call CharacterData.InitStaticData() before use.";
 const std::vector<int32_t> kNone;
 
 CharacterData::SavedLevelReader& LevelReader() {
@@ -17,6 +16,8 @@ CharacterData::SavedLevelReader& LevelReader() {
 }  // namespace
 
 std::unique_ptr<CharacterData> CharacterData::charData;
+const char* const CharacterData::kNotLoaded =
+    "CharacterData is not loaded. Call CharacterData.InitStaticData() before use.";
 
 TableResult<std::unique_ptr<CharacterData>> CharacterData::Build() {
   auto wrapper = DataWrapper::Load(kPath);
@@ -39,30 +40,11 @@ TableResult<std::unique_ptr<CharacterData>> CharacterData::Build() {
   return table;
 }
 
-TableResult<const CharacterData*> CharacterData::InitStaticData() {
-  auto built = Build();
-  if (!built) return ReportTableError(built.error());
-  charData = std::move(built.value());
-  return static_cast<const CharacterData*>(charData.get());
-}
-
-bool CharacterData::IsLoaded() { return charData != nullptr; }
-
-void CharacterData::ResetStaticData() {
-  charData.reset();
-  LevelReader() = nullptr;
-}
-
 void CharacterData::SetSavedLevelReader(SavedLevelReader reader) { LevelReader() = std::move(reader); }
 
 int32_t CharacterData::SavedLevel(int32_t charNum) {
   const auto& reader = LevelReader();
   return reader ? reader(charNum) : 0;
-}
-
-const CharacterData* CharacterData::Table() {
-  if (!charData) ReportTableNotLoaded(kNotLoaded);
-  return charData.get();
 }
 
 const std::vector<int32_t>& CharacterData::GetAllNum() {
@@ -158,4 +140,4 @@ int32_t CharacterData::GetSpecialChanceRatePerGrade(int32_t grade) {
   return t ? WeightedDraw::GradeShare(t->data_, "SpecialChance", grade) : 0;
 }
 
-PLATFORM_RESET_HOOK(CharacterData::ResetStaticData);
+PLATFORM_RESET_HOOK([] { CharacterData::SetSavedLevelReader(nullptr); });

@@ -8,18 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/data_wrapper.h"
-#include "core/table_error.h"
+#include "core/balance_table.h"
 
-class CharacterData {
+class CharacterData : public BalanceTable<CharacterData> {
  public:
-  // Builds the table and makes it the one the queries answer from. On failure (logged) the
-  // queries keep answering from the table built before, if any.
-  static TableResult<const CharacterData*> InitStaticData();
-  static bool IsLoaded();
-  // Reset point for tests: forgets the table and the saved-level reader.
-  static void ResetStaticData();
-
   // The saved level of a hero, for the queries "at the hero's saved level". The save state
   // wires SaveDataObject::GetCharUpgrade here; unwired, every hero reads level 0.
   using SavedLevelReader = std::function<int32_t(int32_t charNum)>;
@@ -63,24 +55,18 @@ class CharacterData {
   static int32_t GetChanceRatePerGrade(int32_t grade);
   static int32_t GetSpecialChanceRatePerGrade(int32_t grade);
 
-  const DataWrapper& data() const { return data_; }
   int32_t chanceSum() const { return chanceSum_; }
   int32_t specialChanceSum() const { return specialChanceSum_; }
 
- private:
-  struct Key {
-    explicit Key() = default;
-  };
-
- public:
-  CharacterData(Key, DataWrapper data) : data_(std::move(data)) {}
+  CharacterData(Key, DataWrapper data) : BalanceTable(std::move(data)) {}
 
  private:
+  friend BalanceTable;
   static TableResult<std::unique_ptr<CharacterData>> Build();
-  static const CharacterData* Table();
+  static const char* const kNotLoaded;
+  static std::unique_ptr<CharacterData>& Slot() { return charData; }
   static int32_t SavedLevel(int32_t charNum);
 
-  DataWrapper data_;
   int32_t chanceSum_ = 0;         ///< total of "GetChance"
   int32_t specialChanceSum_ = 0;  ///< total of "SpecialChance"
 

@@ -12,6 +12,7 @@
 #include "core/table_random.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -43,12 +44,7 @@ void GameController::DeclareMethods(platform::MethodTable& m) {
 }
 
 void GameController::OnCreate() {
-  if (gc) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  gc.Reset(this);
-  platform::Object::KeepAcrossScenes(object());
+  if (!platform::ClaimKeptInstance(gc, this, {.keepAcrossScenes = true})) return;
 
   // The tables' rolls come from the engine's random numbers.
   TableRandom::SetIntRange([](std::int32_t min, std::int32_t max) { return platform::Random::Range(min, max); });

@@ -4,6 +4,7 @@
 #include "core/localization_languages.h"
 #include "core/save_data_object.h"
 #include "core/table_error.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/system/system_info.h"
@@ -37,12 +38,7 @@ std::string CellText(std::string_view cell) {
 }  // namespace
 
 void LocalizationManager::OnCreate() {
-  if (Instance) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  Instance.Reset(this);
-  platform::Object::KeepAcrossScenes(object());
+  if (!platform::ClaimKeptInstance(Instance, this, {.keepAcrossScenes = true})) return;
   Init();
 }
 

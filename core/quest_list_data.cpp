@@ -1,18 +1,17 @@
 #include "core/quest_list_data.h"
 
 #include "core/localization_manager.h"
-#include "platform/core/reset_hooks.h"
 
 namespace {
 
 constexpr const char* kPath = "Datas/QuestListData";
-constexpr const char* kNotLoaded =
-    "QuestListData is not loaded. Call QuestListData.InitStaticData() (e.g. from GameController.LoadBalanceData) before using quest APIs.";
 const std::vector<int32_t> kNone;
 
 }  // namespace
 
 std::unique_ptr<QuestListData> QuestListData::questData;
+const char* const QuestListData::kNotLoaded =
+    "QuestListData is not loaded. Call QuestListData.InitStaticData() (e.g. from GameController.LoadBalanceData) before using quest APIs.";
 
 TableResult<std::unique_ptr<QuestListData>> QuestListData::Build() {
   auto wrapper = DataWrapper::Load(kPath);
@@ -24,21 +23,6 @@ TableResult<std::unique_ptr<QuestListData>> QuestListData::Build() {
   if (auto s = d.ValuesToInt("Count"); !s) return s;
   if (auto s = d.RequireColumn("Desc"); !s) return s;
   return table;
-}
-
-TableResult<const QuestListData*> QuestListData::InitStaticData() {
-  auto built = Build();
-  if (!built) return ReportTableError(built.error());
-  questData = std::move(built.value());
-  return static_cast<const QuestListData*>(questData.get());
-}
-
-bool QuestListData::IsLoaded() { return questData != nullptr; }
-void QuestListData::ResetStaticData() { questData.reset(); }
-
-const QuestListData* QuestListData::Table() {
-  if (!questData) ReportTableNotLoaded(kNotLoaded);
-  return questData.get();
 }
 
 const std::vector<int32_t>& QuestListData::GetAllNums() {
@@ -63,5 +47,3 @@ std::string QuestListData::GetDesc(int32_t questNumber) {
   if (!LocalizationManager::IsAvailable()) return fallback;
   return LocalizationManager::Instance->GetText(std::to_string(questNumber), fallback);
 }
-
-PLATFORM_RESET_HOOK(QuestListData::ResetStaticData);

@@ -8,18 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data_wrapper.h"
-#include "core/table_error.h"
+#include "core/balance_table.h"
 
-class QuestListData {
+class QuestListData : public BalanceTable<QuestListData> {
  public:
-  // Builds the table and makes it the one the queries answer from. On failure (logged) the
-  // queries keep answering from the table built before, if any.
-  static TableResult<const QuestListData*> InitStaticData();
-  static bool IsLoaded();
-  // Reset point for tests: forgets the table.
-  static void ResetStaticData();
-
   // Quest numbers in file order.
   static const std::vector<int32_t>& GetAllNums();
   // "Point" (points the quest adds) and "Count" (its target); -1 for a number the table lacks.
@@ -28,21 +20,13 @@ class QuestListData {
   // The translated text (key = the number), the last row's "Desc" as fallback.
   static std::string GetDesc(int32_t questNumber);
 
-  const DataWrapper& data() const { return data_; }
+  QuestListData(Key, DataWrapper data) : BalanceTable(std::move(data)) {}
 
  private:
-  struct Key {
-    explicit Key() = default;
-  };
-
- public:
-  QuestListData(Key, DataWrapper data) : data_(std::move(data)) {}
-
- private:
+  friend BalanceTable;
   static TableResult<std::unique_ptr<QuestListData>> Build();
-  static const QuestListData* Table();
-
-  DataWrapper data_;
+  static const char* const kNotLoaded;
+  static std::unique_ptr<QuestListData>& Slot() { return questData; }
 
   static std::unique_ptr<QuestListData> questData;
 };

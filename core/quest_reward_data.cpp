@@ -1,18 +1,18 @@
 #include "core/quest_reward_data.h"
 
 #include <algorithm>
-#include "platform/core/reset_hooks.h"
 
 namespace {
 
 constexpr const char* kPath = "Datas/QuestRewardData";
-constexpr const char* kNotLoaded = "QuestRewardData is not loaded. Call QuestRewardData.InitStaticData() before use.";
 constexpr const char* kTypeColumns[3] = {"Type1", "Type2", "Type3"};
 const std::string kNoText;
 
 }  // namespace
 
 std::unique_ptr<QuestRewardData> QuestRewardData::questData;
+const char* const QuestRewardData::kNotLoaded =
+    "QuestRewardData is not loaded. Call QuestRewardData.InitStaticData() before use.";
 
 TableResult<std::unique_ptr<QuestRewardData>> QuestRewardData::Build() {
   auto wrapper = DataWrapper::Load(kPath);
@@ -25,21 +25,6 @@ TableResult<std::unique_ptr<QuestRewardData>> QuestRewardData::Build() {
   for (const char* column : kTypeColumns)
     if (auto s = d.RequireColumn(column); !s) return s;
   return table;
-}
-
-TableResult<const QuestRewardData*> QuestRewardData::InitStaticData() {
-  auto built = Build();
-  if (!built) return ReportTableError(built.error());
-  questData = std::move(built.value());
-  return static_cast<const QuestRewardData*>(questData.get());
-}
-
-bool QuestRewardData::IsLoaded() { return questData != nullptr; }
-void QuestRewardData::ResetStaticData() { questData.reset(); }
-
-const QuestRewardData* QuestRewardData::Table() {
-  if (!questData) ReportTableNotLoaded(kNotLoaded);
-  return questData.get();
 }
 
 std::vector<int32_t> QuestRewardData::GetRowNumbersSortedByGrade() {
@@ -72,5 +57,3 @@ const std::string& QuestRewardData::GetRewardTypeString(int32_t rewardRowNumber,
   const int32_t variant = ((typeIndex % 3) + 3) % 3;
   return t->data_.GetStringValueByNumber(kTypeColumns[variant], rewardRowNumber);
 }
-
-PLATFORM_RESET_HOOK(QuestRewardData::ResetStaticData);

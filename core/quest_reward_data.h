@@ -8,18 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data_wrapper.h"
-#include "core/table_error.h"
+#include "core/balance_table.h"
 
-class QuestRewardData {
+class QuestRewardData : public BalanceTable<QuestRewardData> {
  public:
-  // Builds the table and makes it the one the queries answer from. On failure (logged) the
-  // queries keep answering from the table built before, if any.
-  static TableResult<const QuestRewardData*> InitStaticData();
-  static bool IsLoaded();
-  // Reset point for tests: forgets the table.
-  static void ResetStaticData();
-
   // A new list of the row numbers sorted ascending by "Grade".
   static std::vector<int32_t> GetRowNumbersSortedByGrade();
   // "Grade" and "PointSum"; -1 for a number the table lacks.
@@ -29,21 +21,13 @@ class QuestRewardData {
   // -1 reads "Type3"); last matching row; "" for a number the table lacks.
   static const std::string& GetRewardTypeString(int32_t rewardRowNumber, int32_t typeIndex);
 
-  const DataWrapper& data() const { return data_; }
+  QuestRewardData(Key, DataWrapper data) : BalanceTable(std::move(data)) {}
 
  private:
-  struct Key {
-    explicit Key() = default;
-  };
-
- public:
-  QuestRewardData(Key, DataWrapper data) : data_(std::move(data)) {}
-
- private:
+  friend BalanceTable;
   static TableResult<std::unique_ptr<QuestRewardData>> Build();
-  static const QuestRewardData* Table();
-
-  DataWrapper data_;
+  static const char* const kNotLoaded;
+  static std::unique_ptr<QuestRewardData>& Slot() { return questData; }
 
   static std::unique_ptr<QuestRewardData> questData;
 };

@@ -5,19 +5,19 @@
 #include "core/table_lists.h"
 #include "core/weighted_draw.h"
 #include "platform/core/log.h"
-#include "platform/core/reset_hooks.h"
 
 namespace {
 
 constexpr const char* kPath = "Datas/SkillData";
 constexpr const char* kCostPath = "Datas/CostData";
-constexpr const char* kNotLoaded = "SkillData is not loaded. Call SkillData.InitStaticData() before use.";
 const std::vector<int32_t> kNone;
 const std::string kNoText;
 
 }  // namespace
 
 std::unique_ptr<SkillData> SkillData::skillData;
+const char* const SkillData::kNotLoaded =
+    "SkillData is not loaded. Call SkillData.InitStaticData() before use.";
 
 TableResult<std::unique_ptr<SkillData>> SkillData::Build() {
   auto skills = DataWrapper::Load(kPath);
@@ -60,21 +60,6 @@ TableResult<std::unique_ptr<SkillData>> SkillData::Build() {
   table->colors = std::move(colors);
   table->chanceSum_ = chance.value();
   return table;
-}
-
-TableResult<const SkillData*> SkillData::InitStaticData() {
-  auto built = Build();
-  if (!built) return ReportTableError(built.error());
-  skillData = std::move(built.value());
-  return static_cast<const SkillData*>(skillData.get());
-}
-
-bool SkillData::IsLoaded() { return skillData != nullptr; }
-void SkillData::ResetStaticData() { skillData.reset(); }
-
-const SkillData* SkillData::Table() {
-  if (!skillData) ReportTableNotLoaded(kNotLoaded);
-  return skillData.get();
 }
 
 const std::vector<int32_t>& SkillData::GetAllNum() {
@@ -181,5 +166,3 @@ int32_t SkillData::GetSingleGacha() {
   const SkillData* t = Table();
   return t ? WeightedDraw::Draw(t->data_, "GetChance", t->chanceSum_) : -1;
 }
-
-PLATFORM_RESET_HOOK(SkillData::ResetStaticData);

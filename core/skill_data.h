@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data_wrapper.h"
+#include "core/balance_table.h"
 #include "core/prop_color.h"
-#include "core/table_error.h"
 
-class SkillData {
+class SkillData : public BalanceTable<SkillData> {
  public:
-  // Builds the skill table and its cost table and makes them the ones the queries answer
-  // from. On failure (logged) the queries keep answering from the tables built before, if any.
-  static TableResult<const SkillData*> InitStaticData();
-  static bool IsLoaded();
-  // Reset point for tests: forgets the tables.
-  static void ResetStaticData();
-
   // Skill numbers in file order.
   static const std::vector<int32_t>& GetAllNum();
   // "BasicPwr" (percent at level 1), "Grade"; -1 for a number the table lacks.
@@ -45,24 +37,18 @@ class SkillData {
   // the weights total less than 2.
   static int32_t GetSingleGacha();
 
-  const DataWrapper& data() const { return data_; }
   const DataWrapper& costData() const { return costData_; }
   int32_t chanceSum() const { return chanceSum_; }
 
- private:
-  struct Key {
-    explicit Key() = default;
-  };
-
- public:
   SkillData(Key, DataWrapper data, DataWrapper costData)
-      : data_(std::move(data)), costData_(std::move(costData)) {}
+      : BalanceTable(std::move(data)), costData_(std::move(costData)) {}
 
  private:
+  friend BalanceTable;
   static TableResult<std::unique_ptr<SkillData>> Build();
-  static const SkillData* Table();
+  static const char* const kNotLoaded;
+  static std::unique_ptr<SkillData>& Slot() { return skillData; }
 
-  DataWrapper data_;
   DataWrapper costData_;                              ///< "Level" and "Cost" of each tier
   std::map<int32_t, std::vector<int32_t>> upPwr;      ///< number -> power per level, per tier
   std::map<int32_t, PropColor> colors;                ///< number -> colour (only R, B, Y)

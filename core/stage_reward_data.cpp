@@ -5,17 +5,17 @@
 #include <string>
 
 #include "core/table_random.h"
-#include "platform/core/reset_hooks.h"
 
 namespace {
 
 constexpr const char* kPath = "Datas/StageRewardData";
-constexpr const char* kNotLoaded = "StageRewardData is not loaded. Call StageRewardData.InitStaticData() before use.";
 constexpr int32_t kBossColumns = 20;
 
 }  // namespace
 
 std::unique_ptr<StageRewardData> StageRewardData::stageReward;
+const char* const StageRewardData::kNotLoaded =
+    "StageRewardData is not loaded. Call StageRewardData.InitStaticData() before use.";
 
 TableResult<std::unique_ptr<StageRewardData>> StageRewardData::Build() {
   auto wrapper = DataWrapper::Load(kPath);
@@ -28,21 +28,6 @@ TableResult<std::unique_ptr<StageRewardData>> StageRewardData::Build() {
   for (int32_t boss = 1; boss <= kBossColumns; ++boss)
     if (auto s = d.TryValuesToInt("Boss" + std::to_string(boss)); !s) return s;
   return table;
-}
-
-TableResult<const StageRewardData*> StageRewardData::InitStaticData() {
-  auto built = Build();
-  if (!built) return ReportTableError(built.error());
-  stageReward = std::move(built.value());
-  return static_cast<const StageRewardData*>(stageReward.get());
-}
-
-bool StageRewardData::IsLoaded() { return stageReward != nullptr; }
-void StageRewardData::ResetStaticData() { stageReward.reset(); }
-
-const StageRewardData* StageRewardData::Table() {
-  if (!stageReward) ReportTableNotLoaded(kNotLoaded);
-  return stageReward.get();
 }
 
 int32_t StageRewardData::GetCurrentRewardNum(int32_t stageNum) {
@@ -99,5 +84,3 @@ int32_t StageRewardData::GetBossBonusKey01(int32_t stageNum, int32_t strongNum) 
   const int32_t keys = t->data_.GetIntValueByNumber(column, GetCurrentRewardNum(stageNum));
   return keys < 0 ? 0 : keys;
 }
-
-PLATFORM_RESET_HOOK(StageRewardData::ResetStaticData);

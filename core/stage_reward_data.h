@@ -6,18 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/data_wrapper.h"
-#include "core/table_error.h"
+#include "core/balance_table.h"
 
-class StageRewardData {
+class StageRewardData : public BalanceTable<StageRewardData> {
  public:
-  // Builds the table and makes it the one the queries answer from. On failure (logged) the
-  // queries keep answering from the table built before, if any.
-  static TableResult<const StageRewardData*> InitStaticData();
-  static bool IsLoaded();
-  // Reset point for tests: forgets the table.
-  static void ResetStaticData();
-
   // The band of a stage: number of the last row whose "Stage" is at most stageNum; 0 for none.
   static int32_t GetCurrentRewardNum(int32_t stageNum);
   // Random keys in "KEYMIN"..."KEYMAX" of the band, both included (rolls through TableRandom);
@@ -29,21 +21,13 @@ class StageRewardData {
   // 0 for strongNum <= 0, an absent column, no band or a value below 0.
   static int32_t GetBossBonusKey01(int32_t stageNum, int32_t strongNum);
 
-  const DataWrapper& data() const { return data_; }
+  StageRewardData(Key, DataWrapper data) : BalanceTable(std::move(data)) {}
 
  private:
-  struct Key {
-    explicit Key() = default;
-  };
-
- public:
-  StageRewardData(Key, DataWrapper data) : data_(std::move(data)) {}
-
- private:
+  friend BalanceTable;
   static TableResult<std::unique_ptr<StageRewardData>> Build();
-  static const StageRewardData* Table();
-
-  DataWrapper data_;
+  static const char* const kNotLoaded;
+  static std::unique_ptr<StageRewardData>& Slot() { return stageReward; }
 
   static std::unique_ptr<StageRewardData> stageReward;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 
@@ -24,11 +25,7 @@ void Preload(const std::shared_ptr<AudioClip>& clip) {
 void HitSfxPlayer::VisitFields(platform::FieldVisitor& v) { v.Field("config", config); }
 
 void HitSfxPlayer::OnCreate() {
-  if (Instance && Instance.get() != this) {
-    platform::Object::Destroy(this);
-    return;
-  }
-  Instance = this;
+  if (!platform::ClaimKeptInstance(Instance, this, {.removeComponentOnly = true})) return;
   auto* source = object()->GetComponent<platform::AudioSource>();
   if (!source) source = object()->AddComponent<platform::AudioSource>();
   source->spatialBlend = 0;  // plain 2D sound
@@ -45,7 +42,7 @@ void HitSfxPlayer::OnStart() {
 }
 
 void HitSfxPlayer::OnDestroy() {
-  if (Instance.get() == this) Instance.Reset();
+  platform::ReleaseKeptInstance(Instance, this);
 }
 
 void HitSfxPlayer::BuildLookup() {

@@ -6,6 +6,7 @@
 
 #include "fx/pooled_instance.h"
 #include "platform/assets/clone.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -32,12 +33,8 @@ bool Exists(Object* o) { return o && !o->IsBeingDestroyed(); }
 // ---------------------------------------------------------------- lifecycle
 
 void ObjectPoolController::OnCreate() {
-  if (objPool && objPool.get() != this) {
-    // One pool per scene: a second one removes its whole object.
-    Object::Destroy(object());
-    return;
-  }
-  objPool = this;
+  // One pool per scene: a second one removes its whole object.
+  if (!platform::ClaimKeptInstance(objPool, this)) return;
   InitPool();
   unloadHandler_ = platform::Delegate<std::string>(this, &ObjectPoolController::OnSceneUnloaded);
   platform::SceneManager::sceneUnloaded().Add(unloadHandler_);
@@ -47,7 +44,7 @@ void ObjectPoolController::OnCreate() {
 void ObjectPoolController::OnDestroy() {
   if (subscribed_) platform::SceneManager::sceneUnloaded().Remove(unloadHandler_);
   subscribed_ = false;
-  if (objPool.get() == this) objPool.Reset();
+  platform::ReleaseKeptInstance(objPool, this);
 }
 
 void ObjectPoolController::OnSceneUnloaded(std::string) { InitPool(); }

@@ -4,6 +4,7 @@
 #include "fx/object_pool_controller.h"
 #include "platform/assets/resources.h"
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/object.h"
 #include "platform/render/particle_system.h"
 
@@ -22,11 +23,7 @@ constexpr std::size_t kCacheRoom = 32;
 void ParticlePlayer::VisitFields(platform::FieldVisitor& v) { v.Field("basicHitParticle", basicHitParticle); }
 
 void ParticlePlayer::OnCreate() {
-  if (pp && pp.get() != this) {
-    Object::Destroy(this);
-    return;
-  }
-  pp = this;
+  if (!platform::ClaimKeptInstance(pp, this, {.removeComponentOnly = true})) return;
 }
 
 void ParticlePlayer::OnStart() {
@@ -37,7 +34,7 @@ void ParticlePlayer::OnStart() {
 }
 
 void ParticlePlayer::OnDestroy() {
-  if (pp.get() == this) pp.Reset();
+  platform::ReleaseKeptInstance(pp, this);
 }
 
 ParticlePlayer::TemplateRef ParticlePlayer::LoadAndCache(Cache& cache, const std::string& folder,

@@ -3,6 +3,7 @@
 #include "battle/stage_controller.h"
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
+#include "platform/core/kept_instance.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
@@ -18,11 +19,7 @@ void TutorialManager::VisitFields(platform::FieldVisitor& v) {
 }
 
 void TutorialManager::OnCreate() {
-  if (tutor) {
-    platform::Object::Destroy(object());
-    return;
-  }
-  tutor.Reset(this);
+  if (!platform::ClaimKeptInstance(tutor, this)) return;
 }
 
 void TutorialManager::SetCircleSelecting() {

@@ -80,14 +80,4 @@ Vec2 Random::InsideUnitCircle() {
   }
 }
 
-std::string Random::NewId128Hex() {
-  static const char* digits = "0123456789abcdef";
-  std::string out(32, '0');
-  for (int w = 0; w < 4; ++w) {
-    std::uint32_t v = NextUInt();
-    for (int i = 0; i < 8; ++i) out[w * 8 + i] = digits[(v >> (28 - 4 * i)) & 0xF];
-  }
-  return out;
-}
-
 }  // namespace platform

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/core/math.h"
 
@@ -20,8 +19,6 @@ class Random {
   static float Value();
   // A point inside (or on) the unit circle.
   static Vec2 InsideUnitCircle();
-  // 128 random bits as 32 lowercase hexadecimal digits.
-  static std::string NewId128Hex();
   // The raw 32-bit output.
   static std::uint32_t NextUInt();
 };

@@ -2,7 +2,7 @@
 // the screen. A class that keeps static state registers its reset once, beside its statics, in
 // its .cpp:
 //
-//   PLATFORM_RESET_HOOK(BuffData::ResetStaticData);
+//   PLATFORM_RESET_HOOK(StageController::ResetStatics);
 //
 // and the test world puts it back with everything else before and after every test; nobody calls
 // it by hand. A hook leaves its statics as a fresh process has them. Registrations (component

@@ -89,7 +89,6 @@ TEST_F(StageState, BuffQueriesReadTheCollectedLevelAndItsEffect) {
   BuffManager::GetCollectedBuffs()->Set(13009, 1);
   EXPECT_EQ(BuffManager::GetBuffLevel(13009), 1);
   EXPECT_EQ(BuffManager::GetBuffEffectNum(13009), BuffData::GetEffectNum(13009, 1));
-  BuffData::ResetStaticData();
 }
 
 }  // namespace

@@ -46,11 +46,6 @@ class BoardScene : public testsupport::BattleWorld {
     ASSERT_NE(selector, nullptr);
     Step();
   }
-  void TearDown() override {
-    BuffData::ResetStaticData();
-    platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    BattleWorld::TearDown();
-  }
 
   // Buff table rows "number,EffectNum" (effects per level, "/" between), held at `levels`.
   void HoldBuffs(const std::vector<std::pair<std::string, std::string>>& rows,

@@ -105,10 +105,6 @@ TEST(EngineRandom, SeededRangesStayInBoundsAndRepeat) {
     Random::Range(-1.0f, 1.0f);
     Random::InsideUnitCircle();
   }
-  std::string id = Random::NewId128Hex();
-  EXPECT_EQ(id.size(), 32u);
-  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_NE(id, Random::NewId128Hex());
 }
 
 }  // namespace
