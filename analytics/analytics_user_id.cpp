@@ -21,9 +21,9 @@ std::string AnalyticsUserId::GetOrCreateFallback() {
     platform::Log::Warning("[Analytics] Stored fallback user_id is malformed; replacing it with a new one.");
   std::string id = platform::NewRandomId128Hex();
   platform::Settings::Set(PrefKey, id);
-  if (const auto saved = platform::Settings::Save(); saved != platform::FileResult::Ok)
+  if (const auto saved = platform::Settings::Save(); !saved.ok())
     platform::Log::Warning("[Analytics] Could not save the fallback user_id ({}); it lasts for this run only.",
-                           platform::FileResultName(saved));
+                           saved.reason);
   return id;
 }
 

@@ -40,11 +40,17 @@ void StageController::SetEndAction(CharController* c) {
 
 Routine StageController::DelayedNextStep() {
   co_await platform::WaitSeconds(0.1f);
+  // A pause pressed in the very frame the wait ends holds the flip until the resume, which
+  // brings back the state the flip belongs to; dropping it would leave an attack unanswered.
+  while (gameState == GameState::Pause) co_await platform::NextFrame{};
   if (gameState == GameState::EnemyTurn) SetPlayerInput();
   else if (gameState == GameState::PlayerInput || gameState == GameState::PlayerAction) SetEnemyTurn();
+  // Asked before the enemy side takes its next enemy, which empties the queue a frame before
+  // the new enemy stands.
+  bool stalled = gameState == GameState::EnemyTurn && enemy && enemy->IsAllEnemyDead();
   if (player) player->StartTurn();
   if (enemy) enemy->StartTurn();
-  if (gameState == GameState::EnemyTurn && enemy && enemy->IsAllEnemyDead()) WinStalledStage();
+  if (stalled && !IsGameOver()) WinStalledStage();
 }
 
 void StageController::WinStalledStage() {

@@ -2,21 +2,17 @@
 // disk. scripts/bench-save-mono times the same writes with the runtime's own formatter.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/scratch_folder.h"
 #include "core/binary_stream.h"
 // The scenario the runtime peer builds too, so both sides time the same content.
-#include "tests/core/save_dump.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "tests/core/save_dump.h"
 
 namespace {
 
+// This run's own folder, removed when the run ends.
 std::string BenchDir() {
-  static const std::string dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "linkbattle-bench-save";
-    std::filesystem::create_directories(d);
-    return d.string();
-  }();
-  return dir;
+  static const ScratchFolder folder;
+  return folder.path.string();
 }
 
 void BM_WriteRichSaveToMemory(benchmark::State& state) {

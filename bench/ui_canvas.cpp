@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
@@ -19,7 +20,7 @@ namespace {
 // 20 rows of a label and 9 images, in a column: 200 UI elements under the canvas.
 RectTransform* BuildCanvas() {
   Engine::Reset();
-  Canvas::ResetScreen();
+  Screen::Reset();
   Object* root = CreateUiObject("Canvas");
   root->AddComponent<Canvas>();
   Object* column = CreateUiObject("Column", root);

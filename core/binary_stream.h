@@ -3,14 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/save_data_stream.h"
 #include "platform/core/log.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
-#include "platform/system/file_io.h"
+#include "platform/system/files.h"
 
 class BinaryStream {
  public:
@@ -31,32 +34,39 @@ class BinaryStream {
       platform::Log::Info("Unkown Error : " + stream.error);
       return;
     }
-    const platform::FileWriteResult written = platform::ReplaceFileAtomically(path, stream.bytes);
-    if (!written.ok) {
-      platform::Log::Info((written.accessDenied ? "access authority error : " : "Unkown Error : ") + written.error);
+    const platform::FileStatus written = platform::Files::ReplaceAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(stream.bytes.data()), stream.bytes.size()));
+    if (!written.ok()) {
+      platform::Log::Info((written == platform::FileResult::AccessDenied ? "access authority error : " : "Unkown Error : ") +
+                          written.reason);
     }
   }
 
+  // Why a load yielded none: the file could not be opened (it may hold a save we may not read,
+  // or be no plain file at all), or it was read and is not a stream of a T.
+  enum class LoadFailure { None, NotOpened, Malformed };
+
   // The root of the stream in the file when it is a T; none on any failure ("LoadError: ").
   template <class T>
-  static std::unique_ptr<T> Load(const std::string& dataPath, const std::string& fileName) {
+  static std::unique_ptr<T> Load(const std::string& dataPath, const std::string& fileName, LoadFailure* failure = nullptr) {
     const std::string path = GetFilePath(dataPath, fileName, "");
-    const platform::FileReadResult file = platform::ReadWholeFile(path, MaxFileBytes, /*createIfMissing=*/true);
-    if (!file.ok) {
-      platform::Log::Info("LoadError: " + file.error);
+    auto fail = [&](LoadFailure why, const std::string& text) {
+      if (failure) *failure = why;
+      platform::Log::Info("LoadError: " + text);
       return nullptr;
-    }
-    const platform::nrbf::ReadResult stream = platform::nrbf::ReadStream(file.bytes);
-    if (!stream.ok) {
-      platform::Log::Info("LoadError: " + stream.error);
-      return nullptr;
-    }
+    };
+    if (failure) *failure = LoadFailure::None;
+    std::string bytes;
+    const platform::FileStatus file =
+        platform::Files::Read(path, bytes, {.maxBytes = MaxFileBytes, .createIfMissing = true});
+    if (!file.ok())
+      return fail(file == platform::FileResult::TooLarge ? LoadFailure::Malformed : LoadFailure::NotOpened, file.reason);
+    const platform::nrbf::ReadResult stream = platform::nrbf::ReadStream(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!stream.ok) return fail(LoadFailure::Malformed, stream.error);
     auto root = std::make_unique<T>();
     std::string error;
-    if (!FromStreamGraph(stream.graph, *root, error)) {
-      platform::Log::Info("LoadError: " + error);
-      return nullptr;
-    }
+    if (!FromStreamGraph(stream.graph, *root, error)) return fail(LoadFailure::Malformed, error);
     return root;
   }
 };

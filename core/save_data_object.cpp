@@ -10,7 +10,7 @@
 #include "core/util.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_hooks.h"
-#include "platform/system/file_io.h"
+#include "platform/system/files.h"
 #include "platform/system/local_time.h"
 
 std::unique_ptr<SaveDataObject> SaveDataObject::data;
@@ -18,6 +18,7 @@ std::string SaveDataObject::dataPath;
 std::string SaveDataObject::saveFileName;
 SaveDataObject::QueuedSaveHandler SaveDataObject::queuedSaveHandler_;
 std::int64_t SaveDataObject::saveCount_ = 0;
+bool SaveDataObject::writesHeld_ = false;
 
 namespace {
 
@@ -29,19 +30,19 @@ std::string DamagedName(const std::string& path) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::string name = path + ".damaged-" + stamp;
-  for (int i = 2; platform::FileExists(name); ++i) name = path + ".damaged-" + stamp + "-" + std::to_string(i);
+  for (int i = 2; platform::Files::Exists(name); ++i) name = path + ".damaged-" + stamp + "-" + std::to_string(i);
   return name;
 }
 
 // Keeps an unreadable save that holds something, so the new player never destroys progress.
 void MoveDamagedSaveAside(const std::string& path) {
-  if (platform::FileSize(path) <= 0) return;
+  if (platform::Files::Size(path) <= 0) return;
   const std::string aside = DamagedName(path);
-  const std::string error = platform::RenameFile(path, aside);
-  if (error.empty()) {
+  const platform::FileStatus moved = platform::Files::Rename(path, aside);
+  if (moved.ok()) {
     platform::Log::Warning("The unreadable save was kept as " + aside);
   } else {
-    platform::Log::Error("The unreadable save could not be kept aside: " + error);
+    platform::Log::Error("The unreadable save could not be kept aside: " + moved.reason);
   }
 }
 
@@ -54,9 +55,20 @@ void SaveDataObject::SetDataPathFileName(const std::string& path, const std::str
 
 bool SaveDataObject::LoadData() {
   WireTables();
-  data = BinaryStream::Load<SaveDataObject>(dataPath, saveFileName);
+  writesHeld_ = false;
+  const std::string path = BinaryStream::GetFilePath(dataPath, saveFileName, "");
+  // What an interrupted write left beside the save would otherwise pile up run after run.
+  platform::Files::RemoveLeftoverTemporaries(path);
+  BinaryStream::LoadFailure failure = BinaryStream::LoadFailure::None;
+  data = BinaryStream::Load<SaveDataObject>(dataPath, saveFileName, &failure);
   if (!data) {
-    MoveDamagedSaveAside(BinaryStream::GetFilePath(dataPath, saveFileName, ""));
+    if (failure == BinaryStream::LoadFailure::NotOpened && platform::Files::Exists(path)) {
+      // Not damage: the progress may be intact behind a permission or be no file of ours at all.
+      writesHeld_ = true;
+      platform::Log::Error("The save " + path + " could not be opened; it is left as it is and this run plays on without saving");
+    } else if (failure == BinaryStream::LoadFailure::Malformed) {
+      MoveDamagedSaveAside(path);
+    }
     return false;
   }
   CheckIntegrity();
@@ -74,6 +86,7 @@ void SaveDataObject::Save() {
     platform::Log::Info("Unkown Error : there is no save root to write");
     return;
   }
+  if (writesHeld_) return;
   ++saveCount_;
   BinaryStream::Save(*data, dataPath, saveFileName);
 }
@@ -100,6 +113,7 @@ void SaveDataObject::ResetStatics() {
   saveFileName.clear();
   queuedSaveHandler_ = nullptr;
   saveCount_ = 0;
+  writesHeld_ = false;
   for (auto* e : {&GoldChanged, &GemChanged, &Key01Changed}) e->Clear();
   for (auto* e : {&CharNewChanged, &SkillNewChanged, &DailyQuestCountChanged, &DailyQuestPointsChanged,
                   &DailyQuestRewardChanged})

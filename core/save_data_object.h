@@ -85,11 +85,12 @@ class SaveDataObject : public Writable {
   // ---- The save file.
   static void SetDataPathFileName(const std::string& dataPath, const std::string& saveFileName);
   // Reads the file into data; true when a root was read (the integrity fill has then run). An
-  // unreadable file that is not empty is moved aside first, so the new player never replaces it.
+  // unreadable file that is not empty is moved aside first, so the new player never replaces it;
+  // a save that exists but can't be opened stays where it is and this run writes nothing.
   static bool LoadData();
   // Makes the new player's root and writes it at once. The balance tables must be loaded.
   static void InitNewSaveDataObject();
-  // Writes data to the file now.
+  // Writes data to the file now (nothing while the save that could not be opened is held).
   static void Save();
   // Save() when a root exists.
   static void SaveImmediate();
@@ -118,6 +119,8 @@ class SaveDataObject : public Writable {
   // How many times Save() has written the root since the last reset (tests count the immediate
   // writes of an operation with it).
   static std::int64_t SaveCount() { return saveCount_; }
+  // True when the save on disk could not be opened at start and is being left alone.
+  static bool WritesHeld() { return writesHeld_; }
 
   // ---- Change events. Handlers run inside the operation, in the order they were added.
   static platform::Event<std::int32_t> GoldChanged;   // the new gold balance
@@ -243,4 +246,5 @@ class SaveDataObject : public Writable {
 
   static QueuedSaveHandler queuedSaveHandler_;
   static std::int64_t saveCount_;
+  static bool writesHeld_;
 };

@@ -1,18 +1,13 @@
 #include "platform/anim/animation_loaders.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <limits>
 #include <mutex>
-#include <sstream>
 
 #include "platform/assets/json_fields.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/log.h"
+#include "platform/system/files.h"
 
 namespace platform {
 
@@ -51,32 +46,14 @@ struct Reader {
     return true;
   }
 
-  bool Float(const json& v, const std::string& at, float& out) {
-    if (!v.is_number()) return Fail(at, "expected a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Fail(at, "number out of range");
-    out = static_cast<float>(d);
-    return true;
-  }
-
-  bool Int(const json& v, const std::string& at, std::int32_t& out) {
-    if (!v.is_number_integer()) return Fail(at, "expected a whole number");
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)
-                               : (v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX))
-      return Fail(at, "number out of the 32-bit range");
-    out = static_cast<std::int32_t>(v.get<std::int64_t>());
-    return true;
-  }
-
-  bool Bool(const json& v, const std::string& at, bool& out) {
-    if (!v.is_boolean()) return Fail(at, "expected true or false");
-    out = v.get<bool>();
-    return true;
-  }
+  // The shared range-checked conversions (json_read.h).
+  bool Checked(const std::string& at, std::string error) { return error.empty() || Fail(at, std::move(error)); }
+  bool Float(const json& v, const std::string& at, float& out) { return Checked(at, JsonToFloat(v, out)); }
+  bool Int(const json& v, const std::string& at, std::int32_t& out) { return Checked(at, JsonToInt32(v, out)); }
+  bool Bool(const json& v, const std::string& at, bool& out) { return Checked(at, JsonToBool(v, out)); }
 
   bool Text(const json& v, const std::string& at, std::string& out, bool allowEmpty = false) {
-    if (!v.is_string()) return Fail(at, "expected a text");
-    out = v.get<std::string>();
+    if (!Checked(at, JsonToString(v, out))) return false;
     if (out.empty() && !allowEmpty) return Fail(at, "must not be empty");
     return true;
   }
@@ -100,19 +77,9 @@ struct Reader {
   }
 };
 
-bool ParseJson(std::string_view text, json& out, Reader& r) {
-  out = json::parse(text.begin(), text.end(), nullptr, false);
-  if (out.is_discarded()) {
-    // Parse again with exceptions to learn where the text breaks; they stay inside the loader.
-    try {
-      json again = json::parse(text.begin(), text.end());
-      (void)again;
-    } catch (const json::parse_error& e) {
-      return r.Fail("", std::string("not valid JSON (") + e.what() + ")");
-    }
-    return r.Fail("", "not valid JSON");
-  }
-  return true;
+bool Parse(std::string_view text, json& out, Reader& r) {
+  std::string error;
+  return ParseJson(text, out, error) || r.Fail("", "not valid JSON (" + error + ")");
 }
 
 // ---------------------------------------------------------------- clips
@@ -218,12 +185,11 @@ bool ReadTransitions(const json& v, const std::string& at, bool fromAnyState, co
 
 // ---------------------------------------------------------------- resource kinds
 
-std::string ReadFile(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream ss;
-  if (ok) ss << in.rdbuf();
-  return StripBom(ss.str());
+std::string ReadFile(const std::filesystem::path& file, std::string& error) {
+  std::string bytes;
+  const FileStatus read = Files::Read(file, bytes);
+  error = read.reason;
+  return StripBom(std::move(bytes));
 }
 
 template <class T>
@@ -237,17 +203,16 @@ std::shared_ptr<Resource> Finish(AnimationParse<T> parsed, const char* what, con
 }
 
 std::shared_ptr<Resource> LoadClipFile(const std::filesystem::path& file, const std::string&) {
-  bool ok = false;
-  std::string text = ReadFile(file, ok);
-  if (!ok) return Finish(AnimationParse<AnimationClip>{nullptr, "", "cannot read the file"}, "animation clip", file);
+  std::string error;
+  std::string text = ReadFile(file, error);
+  if (!error.empty()) return Finish(AnimationParse<AnimationClip>{nullptr, "", error}, "animation clip", file);
   return Finish(ParseAnimationClip(text), "animation clip", file);
 }
 
 std::shared_ptr<Resource> LoadControllerFile(const std::filesystem::path& file, const std::string&) {
-  bool ok = false;
-  std::string text = ReadFile(file, ok);
-  if (!ok)
-    return Finish(AnimationParse<AnimatorController>{nullptr, "", "cannot read the file"}, "animator controller", file);
+  std::string error;
+  std::string text = ReadFile(file, error);
+  if (!error.empty()) return Finish(AnimationParse<AnimatorController>{nullptr, "", error}, "animator controller", file);
   return Finish(ParseAnimatorController(text, [](const std::string& path) { return Resources::Load<AnimationClip>(path); }),
                 "animator controller", file);
 }
@@ -262,7 +227,7 @@ AnimationParse<AnimationClip> ParseAnimationClip(std::string_view text) {
     if (r.failed) return {nullptr, r.field, r.message};
     return {clip, "", ""};
   };
-  if (!ParseJson(text, v, r) || !r.Object(v, "", {"length", "loop", "events", "curves"})) return done();
+  if (!Parse(text, v, r) || !r.Object(v, "", {"length", "loop", "events", "curves"})) return done();
   if (!v.contains("length")) {
     r.Fail("length", "missing");
     return done();
@@ -313,7 +278,7 @@ AnimationParse<AnimatorController> ParseAnimatorController(std::string_view text
     if (r.failed) return {nullptr, r.field, r.message};
     return {c, "", ""};
   };
-  if (!ParseJson(text, v, r) || !r.Object(v, "", {"ints", "triggers", "defaultState", "states", "anyState"}))
+  if (!Parse(text, v, r) || !r.Object(v, "", {"ints", "triggers", "defaultState", "states", "anyState"}))
     return done();
   if (v.contains("ints") && !r.Names(v["ints"], "ints", c->ints)) return done();
   if (v.contains("triggers") && !r.Names(v["triggers"], "triggers", c->triggers)) return done();

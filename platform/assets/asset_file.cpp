@@ -1,10 +1,8 @@
 #include "platform/assets/asset_file.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/assets/text_asset.h"
 #include "platform/core/log.h"
+#include "platform/system/files.h"
 
 namespace platform {
 
@@ -12,31 +10,27 @@ std::string AssetSourceName(const std::filesystem::path& file, const std::string
   return path + file.extension().string();
 }
 
-AssetFileRead ReadAssetFile(const std::filesystem::path& file, const std::string& kind, Json& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("{}: can't be read", file.string());
+AssetFileRead ReadAssetFile(const std::filesystem::path& file, const std::string& kind, Json& out, std::string* otherKind) {
+  std::string bytes;
+  if (const FileStatus read = Files::Read(file, bytes); !read.ok()) {
+    Log::Error("{}: can't be read: {}", file.string(), read.reason);
     return AssetFileRead::Broken;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = StripBom(ss.str());
-  Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    // Parse again for the position of the fault; the exception stays in here.
-    std::string why = "not valid JSON";
-    try {
-      Json again = Json::parse(text);
-      (void)again;
-    } catch (const Json::parse_error& e) {
-      why = e.what();
-    }
-    Log::Error("{}: {}", file.string(), why);
+  Json j;
+  std::string error;
+  if (!ParseJson(StripBom(std::move(bytes)), j, error)) {
+    Log::Error("{}: {}", file.string(), error);
     return AssetFileRead::Broken;
   }
-  if (!j.is_object()) return AssetFileRead::OtherKind;
+  auto other = [&](std::string why) {
+    if (otherKind) *otherKind = std::move(why);
+    return AssetFileRead::OtherKind;
+  };
+  if (!j.is_object()) return other(std::string("the file holds ") + JsonTypeName(j) + ", not an object with \"kind\": \"" + kind + "\"");
   auto k = j.find("kind");
-  if (k == j.end() || !k->is_string() || k->get<std::string>() != kind) return AssetFileRead::OtherKind;
+  if (k == j.end()) return other("the file has no \"kind\"; expected \"" + kind + "\"");
+  if (!k->is_string() || k->get<std::string>() != kind)
+    return other("\"kind\" is " + k->dump() + ", not \"" + kind + "\"");
   out = std::move(j);
   return AssetFileRead::Ok;
 }

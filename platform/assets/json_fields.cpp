@@ -8,20 +8,6 @@
 
 namespace platform {
 
-const char* JsonTypeName(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a true/false value";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
-  }
-}
-
 Json FloatToJson(float v) {
   if (!std::isfinite(v)) return static_cast<double>(v);  // nlohmann writes null; the reader reports it
   char buf[32];
@@ -44,25 +30,21 @@ bool ReadCallArg(const Json& call, CallArg& out, std::string& key, std::string& 
   int given = 0;
   if (auto it = call.find("string"); it != call.end()) {
     ++given;
-    if (!it->is_string()) return fail("string", std::string("expected a text, got ") + JsonTypeName(*it));
-    read = CallArg::OfText(it->get<std::string>());
+    std::string text;
+    if (std::string e = JsonToString(*it, text); !e.empty()) return fail("string", std::move(e));
+    read = CallArg::OfText(std::move(text));
   }
   if (auto it = call.find("int"); it != call.end()) {
     ++given;
-    if (!it->is_number_integer()) return fail("int", std::string("expected a whole number, got ") + JsonTypeName(*it));
-    const bool fits = it->is_number_unsigned()
-                          ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                          : it->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-    if (!fits) return fail("int", "number out of the 32-bit range");
-    read = CallArg::OfInt(static_cast<std::int32_t>(it->get<std::int64_t>()));
+    std::int32_t value = 0;
+    if (std::string e = JsonToInt32(*it, value); !e.empty()) return fail("int", std::move(e));
+    read = CallArg::OfInt(value);
   }
   if (auto it = call.find("float"); it != call.end()) {
     ++given;
-    if (!it->is_number()) return fail("float", std::string("expected a number, got ") + JsonTypeName(*it));
-    const double d = it->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return fail("float", "number out of range");
-    read = CallArg::OfFloat(static_cast<float>(d));
+    float value = 0;
+    if (std::string e = JsonToFloat(*it, value); !e.empty()) return fail("float", std::move(e));
+    read = CallArg::OfFloat(value);
   }
   if (given > 1) return fail("", "at most one of \"string\", \"int\" and \"float\"");
   out = std::move(read);
@@ -204,64 +186,21 @@ namespace {
 std::string Expected(const char* what, const Json& got) { return std::string("expected ") + what + ", got " + JsonTypeName(got); }
 }  // namespace
 
-void JsonFieldReader::Field(std::string_view name, bool& v) {
+// Every scalar field goes through one range-checked conversion.
+template <class T, class Convert>
+void JsonFieldReader::Scalar(std::string_view name, T& v, Convert convert) {
   std::string path;
   const Json* j = Take(name, path);
   if (!j) return;
-  if (!j->is_boolean()) return Fail(path, Expected("true or false", *j));
-  v = j->get<bool>();
+  if (std::string error = convert(*j, v); !error.empty()) Fail(path, error);
 }
 
-void JsonFieldReader::Field(std::string_view name, std::int32_t& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_number_integer()) return Fail(path, Expected("a whole number", *j));
-  if (j->is_number_unsigned()) {
-    auto u = j->get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return Fail(path, "number out of range");
-    v = static_cast<std::int32_t>(u);
-    return;
-  }
-  auto i = j->get<std::int64_t>();
-  if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
-    return Fail(path, "number out of range");
-  v = static_cast<std::int32_t>(i);
-}
-
-void JsonFieldReader::Field(std::string_view name, std::int64_t& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_number_integer()) return Fail(path, Expected("a whole number", *j));
-  if (j->is_number_unsigned() && j->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-    return Fail(path, "number out of range");
-  v = j->get<std::int64_t>();
-}
-
-void JsonFieldReader::Field(std::string_view name, float& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_number()) return Fail(path, Expected("a number", *j));
-  v = static_cast<float>(j->get<double>());
-}
-
-void JsonFieldReader::Field(std::string_view name, double& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_number()) return Fail(path, Expected("a number", *j));
-  v = j->get<double>();
-}
-
-void JsonFieldReader::Field(std::string_view name, std::string& v) {
-  std::string path;
-  const Json* j = Take(name, path);
-  if (!j) return;
-  if (!j->is_string()) return Fail(path, Expected("a string", *j));
-  v = j->get<std::string>();
-}
+void JsonFieldReader::Field(std::string_view name, bool& v) { Scalar(name, v, JsonToBool); }
+void JsonFieldReader::Field(std::string_view name, std::int32_t& v) { Scalar(name, v, JsonToInt32); }
+void JsonFieldReader::Field(std::string_view name, std::int64_t& v) { Scalar(name, v, JsonToInt64); }
+void JsonFieldReader::Field(std::string_view name, float& v) { Scalar(name, v, JsonToFloat); }
+void JsonFieldReader::Field(std::string_view name, double& v) { Scalar(name, v, JsonToDouble); }
+void JsonFieldReader::Field(std::string_view name, std::string& v) { Scalar(name, v, JsonToString); }
 
 bool JsonFieldReader::ReadFloats(std::string_view name, float* out, std::size_t minCount, std::size_t maxCount,
                                  std::size_t& got, std::string& path) {
@@ -277,7 +216,11 @@ bool JsonFieldReader::ReadFloats(std::string_view name, float* out, std::size_t 
   if (!j->is_array() || j->size() < minCount || j->size() > maxCount) return bad();
   for (auto& e : *j)
     if (!e.is_number()) return bad();
-  for (std::size_t i = 0; i < j->size(); ++i) out[i] = static_cast<float>((*j)[i].get<double>());
+  for (std::size_t i = 0; i < j->size(); ++i)
+    if (std::string error = JsonToFloat((*j)[i], out[i]); !error.empty()) {
+      Fail(path + "[" + std::to_string(i) + "]", error);
+      return false;
+    }
   got = j->size();
   return true;
 }

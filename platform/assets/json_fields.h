@@ -4,19 +4,16 @@
 // (identities) share the same visitors.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/json_read.h"
 #include "platform/core/fields.h"
 
 namespace platform {
-
-using Json = nlohmann::json;
 
 // How a writer turns a live target into JSON (called only for a non-empty target).
 struct JsonWriteHooks {
@@ -110,6 +107,8 @@ class JsonFieldReader : public FieldVisitor {
   const Json* Take(std::string_view name, std::string& path);
   void Fail(const std::string& path, const std::string& what);
   void CheckUnclaimed(const Frame& f);
+  template <class T, class Convert>
+  void Scalar(std::string_view name, T& v, Convert convert);
   bool ReadFloats(std::string_view name, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& got,
                   std::string& path);
 
@@ -126,7 +125,5 @@ void WriteCallArg(const CallArg& arg, Json& call);
 
 // Shortest text that reads back as the same float, as a JSON number.
 Json FloatToJson(float v);
-// "a string", "a number"... for error texts.
-const char* JsonTypeName(const Json& v);
 
 }  // namespace platform

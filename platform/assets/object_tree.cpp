@@ -19,9 +19,9 @@ namespace {
 
 bool ReadVec3(const Json& j, Vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
-  for (auto& e : j)
-    if (!e.is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  Vec3 v;
+  if (!JsonToFloat(j[0], v.x).empty() || !JsonToFloat(j[1], v.y).empty() || !JsonToFloat(j[2], v.z).empty()) return false;
+  out = v;
   return true;
 }
 

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/assets/asset_kinds.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_hooks.h"
+#include "platform/system/files.h"
 
 namespace platform {
 
@@ -31,19 +30,12 @@ struct State {
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Resource>> cache;
 };
 
-std::string ReadWholeFile(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::shared_ptr<Resource> LoadText(const std::filesystem::path& file, const std::string&) {
-  bool ok = false;
-  std::string bytes = ReadWholeFile(file, ok);
-  if (!ok) return nullptr;
+  std::string bytes;
+  if (const FileStatus read = Files::Read(file, bytes); !read.ok()) {
+    Log::Error("{}", read.reason);
+    return nullptr;
+  }
   auto t = std::make_shared<TextAsset>();
   t->text = StripBom(std::move(bytes));
   return t;

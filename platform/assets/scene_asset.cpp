@@ -37,7 +37,11 @@ bool SceneAsset::Write(const std::vector<Object*>& tops, Json& file, std::vector
 
 std::shared_ptr<Resource> LoadSceneFile(const std::filesystem::path& file, const std::string& path) {
   Json j;
-  if (ReadAssetFile(file, "scene", j) != AssetFileRead::Ok) return nullptr;
+  std::string otherKind;
+  const AssetFileRead read = ReadAssetFile(file, "scene", j, &otherKind);
+  // Scene files are found by their folder, so a file of another kind there is a broken scene.
+  if (read == AssetFileRead::OtherKind) Log::Error("{}: not a scene: {}", file.string(), otherKind);
+  if (read != AssetFileRead::Ok) return nullptr;
   std::vector<std::string> errors;
   auto s = SceneAsset::FromJson(j, AssetSourceName(file, path), errors);
   for (auto& e : errors) Log::Error("{}", e);

@@ -1,12 +1,11 @@
 #include "platform/audio/audio_clip.h"
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "platform/assets/resources.h"
 #include "platform/audio/one_shot_audio.h"
 #include "platform/core/log.h"
+#include "platform/system/files.h"
 
 namespace platform {
 
@@ -96,12 +95,12 @@ bool DecodeWav(const std::vector<unsigned char>& b, WavData& out, std::string& e
 
 bool AudioClip::LoadAudioData() {
   if (state_ != AudioDataLoadState::Unloaded) return state_ == AudioDataLoadState::Loaded;
-  std::ifstream in(file_, std::ios::binary);
-  std::vector<unsigned char> bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  const FileStatus read = Files::Read(file_, text);
+  const std::vector<unsigned char> bytes(text.begin(), text.end());
   WavData wav;
-  std::string error = in ? "" : "cannot be read";
-  if (!in || !DecodeWav(bytes, wav, error)) {
+  std::string error = read.reason;
+  if (!read.ok() || !DecodeWav(bytes, wav, error)) {
     Log::Error("[AudioClip] {}: {}", file_.string(), error);
     state_ = AudioDataLoadState::Failed;
     return false;

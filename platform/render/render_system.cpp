@@ -79,9 +79,8 @@ void RenderSystem::SetBackend(RenderBackend* backend) { S().backend = backend; }
 void RenderSystem::SetScreenSize(Vec2 pixels) {
   auto w = static_cast<std::int32_t>(pixels.x), h = static_cast<std::int32_t>(pixels.y);
   if (w < 1 || h < 1) return;  // a minimised window may report 0
-  Canvas::SetScreenSize(w, h);  // sets the Screen and refits the canvases
+  Screen::SetSize(w, h);  // the canvases refit themselves
 }
-Vec2 RenderSystem::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
 RenderView RenderSystem::ViewOf(const Camera& camera) {
   RenderView view;
@@ -116,7 +115,7 @@ void RenderSystem::RemovePass(int id) {
 void RenderSystem::BuildFrame(DrawList& out) {
   State& s = S();
   out.Clear();
-  out.screenSize = screenSize();
+  out.screenSize = Screen::size();
 
   // Cameras come sorted by depth, ties in hierarchy order.
   std::vector<RenderView> views;

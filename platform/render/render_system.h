@@ -29,9 +29,9 @@ class RenderSystem {
   // The backend that draws each frame (not owned; nullptr: record only).
   static void SetBackend(RenderBackend* backend);
 
-  // The window's drawable size in pixels, shared with the UI (set by the window backend).
+  // The window's drawable size in pixels, handed to Screen (sizes below 1, as a minimised
+  // window reports, are ignored).
   static void SetScreenSize(Vec2 pixels);
-  static Vec2 screenSize();
 
   // The view of one camera: its layers, depth, viewport and background.
   static RenderView ViewOf(const Camera& camera);

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
+#include "platform/input/screen.h"
 
 namespace platform {
 
@@ -84,7 +85,7 @@ DrawItem FromUi(const UiDraw& d, float screenHeight, const Color* shadow) {
 }  // namespace
 
 void AppendCanvasItems(DrawList& out) {
-  const float h = Canvas::screenSize().y;
+  const float h = Screen::size().y;
   for (const UiDraw& d : Canvas::CollectDraws()) {
     if (d.hasShadow) out.items.push_back(FromUi(d, h, &d.shadowColor));
     out.items.push_back(FromUi(d, h, nullptr));

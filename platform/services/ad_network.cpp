@@ -410,8 +410,8 @@ AdScreenContent AdShownScreenContent() {
                  std::string("Initialised: ") + (s.initialized ? "yes" : "no"),
                  std::string("Adapters debug: ") + (s.adaptersDebug ? "on" : "off"),
                  "Adapter LocalNetwork: ready",
-                 "Ad objects: rewarded " + std::to_string(rewarded) + ", interstitial " +
-                     std::to_string(interstitial) + ", banner " + std::to_string(banner),
+                 "Ads: " + std::to_string(rewarded) + " rewarded, " + std::to_string(interstitial) +
+                     " interstitial, " + std::to_string(banner) + " banner",
                  "Close this screen to return to the game."};
       break;
     }

@@ -4,7 +4,6 @@
 
 #include "platform/input/screen.h"
 #include "platform/render/render_system.h"
-#include "platform/ui/canvas.h"
 
 namespace platform {
 
@@ -55,10 +54,10 @@ void AppendOverlay(DrawList& out) {
                             24 * unit, Color::White(), true, {0, 0.5f}));
   float y = close.yMax() + pad;
   for (const auto& line : c.lines) {
-    const float lineHeight = 22 * unit;
-    out.items.push_back(Label({panel.x + pad, y, panel.width - 2 * pad, lineHeight}, line, 15 * unit,
+    const float lineHeight = 24 * unit;
+    out.items.push_back(Label({panel.x + pad, y, panel.width - 2 * pad, lineHeight}, line, 14 * unit,
                               Color{0.85f, 0.88f, 0.95f, 1}, false, {0, 0.5f}));
-    y += lineHeight * 1.2f;
+    y += lineHeight;
   }
   out.items.push_back(Box(DrawKind::RoundedRect, close, Color{0.85f, 0.25f, 0.25f, 1}, close.height / 4));
   out.items.push_back(Label(close, "X", close.height * 0.55f, Color::White(), true, {0.5f, 0.5f}));
@@ -88,7 +87,10 @@ UiRect AdBannerRect(const BannerConfig& config) {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   // Screen space runs up from the bottom; the overlay's runs down from the top.
   UiRect area{0, 0, w, h};
-  if (config.respectSafeArea) area = Canvas::safeArea();
+  if (config.respectSafeArea) {
+    const ScreenRect safe = Screen::safeArea();
+    area = {safe.x, safe.y, safe.width, safe.height};
+  }
   const float unit = UnitPixels();
   const float bw = std::min(320 * unit, area.width), bh = 50 * unit;
   const float left = area.x + (area.width - bw) / 2;

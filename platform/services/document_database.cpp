@@ -34,15 +34,19 @@ constexpr const char* kInsertDocument =
 constexpr const char* kSetField =
     "INSERT INTO cloud_document_fields (collection, document_id, field, kind, value) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT (collection, document_id, field) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kReadField =
+    "SELECT kind, value FROM cloud_document_fields WHERE collection = ?1 AND document_id = ?2 AND field = ?3";
 constexpr const char* kSetFieldIfMissing =
     "INSERT INTO cloud_document_fields (collection, document_id, field, kind, value) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT (collection, document_id, field) DO NOTHING";
-// A number field grows by the delta; anything else is replaced by it, as a fresh counter.
+// A number field grows by the delta (a NaN, kept as text, stays NaN); anything else is replaced
+// by it, as a fresh counter. An integer sum beyond 64 bits is refused before this runs.
 constexpr const char* kIncrementField =
     "INSERT INTO cloud_document_fields (collection, document_id, field, kind, value) "
     "VALUES (?1, ?2, ?3, 'integer', ?4) "
     "ON CONFLICT (collection, document_id, field) DO UPDATE SET "
-    "value = CASE WHEN kind IN ('integer', 'double') THEN value + excluded.value ELSE excluded.value END, "
+    "value = CASE WHEN kind = 'double' AND typeof(value) = 'text' THEN value "
+    "WHEN kind IN ('integer', 'double') THEN value + excluded.value ELSE excluded.value END, "
     "kind = CASE WHEN kind = 'double' THEN 'double' ELSE 'integer' END";
 
 // Writes per transaction: bounds how long completions wait behind a long queue.
@@ -117,17 +121,19 @@ struct DocumentDatabase::Statements {
         setField(db, kSetField),
         setFieldIfMissing(db, kSetFieldIfMissing),
         incrementField(db, kIncrementField),
+        readField(db, kReadField),
         savepoint(db, "SAVEPOINT write"),
         release(db, "RELEASE write"),
         rollback(db, "ROLLBACK TO write") {}
   bool ok() const {
-    return insertDocument.ok() && setField.ok() && setFieldIfMissing.ok() && incrementField.ok() && savepoint.ok() && release.ok() &&
-           rollback.ok();
+    return insertDocument.ok() && setField.ok() && setFieldIfMissing.ok() && incrementField.ok() && readField.ok() &&
+           savepoint.ok() && release.ok() && rollback.ok();
   }
   SqliteStatement insertDocument;
   SqliteStatement setField;
   SqliteStatement setFieldIfMissing;
   SqliteStatement incrementField;
+  SqliteStatement readField;
   SqliteStatement savepoint;
   SqliteStatement release;
   SqliteStatement rollback;
@@ -163,10 +169,15 @@ void DocumentDatabase::WriteBatch(std::vector<Write>& batch) {
       insertDocument.BindText(1, w.collection);
       insertDocument.BindText(2, w.documentId);
       bool ok = insertDocument.Run();
+      std::string refused;
       for (auto it = w.fields.begin(); ok && it != w.fields.end(); ++it) {
         const auto& [field, value] = *it;
         const auto* inc = std::get_if<FieldIncrement>(&value);
         const auto* ifMissing = std::get_if<FieldSetIfMissing>(&value);
+        if (inc && (refused = IncrementOverflow(w, field, inc->delta), !refused.empty())) {
+          ok = false;
+          break;
+        }
         SqliteStatement& s = inc ? incrementField : ifMissing ? statements_->setFieldIfMissing : setField;
         s.BindText(1, w.collection);
         s.BindText(2, w.documentId);
@@ -182,7 +193,7 @@ void DocumentDatabase::WriteBatch(std::vector<Write>& batch) {
       if (ok) {
         statements_->release.Run();
       } else {
-        outcome = TaskOutcome::Faulted(db.LastError());
+        outcome = TaskOutcome::Faulted(refused.empty() ? db.LastError() : refused);
         statements_->rollback.Run();
         statements_->release.Run();
       }
@@ -197,6 +208,21 @@ void DocumentDatabase::WriteBatch(std::vector<Write>& batch) {
     for (std::size_t i = begin; i < end; ++i)
       if (batch[i].done) batch[i].done(outcomes[i - begin]);
   }
+}
+
+std::string DocumentDatabase::IncrementOverflow(const Write& w, const std::string& field, std::int64_t delta) {
+  SqliteStatement& read = statements_->readField;
+  read.BindText(1, w.collection);
+  read.BindText(2, w.documentId);
+  read.BindText(3, field);
+  std::string error;
+  std::int64_t sum = 0;
+  if (read.Step() == SqliteStatement::Result::Row && read.ColumnText(0) == "integer" && read.ColumnIsInteger(1) &&
+      __builtin_add_overflow(read.ColumnInt64(1), delta, &sum))
+    error = "the increment of field '" + field + "' would overflow a 64-bit integer; the value stays " +
+            std::to_string(read.ColumnInt64(1));
+  read.Reset();
+  return error;
 }
 
 std::optional<DocumentFields> DocumentDatabase::Read(std::string_view collectionPath,

@@ -76,6 +76,8 @@ class DocumentDatabase {
 
   DocumentDatabase(std::filesystem::path file, std::unique_ptr<SqliteConnection> connection, DocumentScript script);
   void WriteBatch(std::vector<Write>& batch);
+  // Why incrementing `field` by `delta` would leave the 64-bit range, or "" when it fits.
+  std::string IncrementOverflow(const Write& w, const std::string& field, std::int64_t delta);
 
   std::filesystem::path file_;
   struct Statements;

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
+#include <string_view>
+
 namespace platform {
 
 std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::filesystem::path& file, std::string& error) {
@@ -45,7 +49,11 @@ void SqliteStatement::BindText(int index, std::string_view text) {
   sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 void SqliteStatement::BindInt64(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
-void SqliteStatement::BindDouble(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+// SQLite keeps infinities as REAL but turns NaN into NULL: NaN is kept as its text instead.
+void SqliteStatement::BindDouble(int index, double value) {
+  if (std::isnan(value)) sqlite3_bind_text(stmt_, index, kNaNText, -1, SQLITE_STATIC);
+  else sqlite3_bind_double(stmt_, index, value);
+}
 void SqliteStatement::BindNull(int index) { sqlite3_bind_null(stmt_, index); }
 
 SqliteStatement::Result SqliteStatement::Step() {
@@ -75,7 +83,12 @@ std::string SqliteStatement::ColumnText(int column) const {
   return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
 }
 std::int64_t SqliteStatement::ColumnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
-double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double SqliteStatement::ColumnDouble(int column) const {
+  if (sqlite3_column_type(stmt_, column) == SQLITE_TEXT &&
+      std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column))) == kNaNText)
+    return std::numeric_limits<double>::quiet_NaN();
+  return sqlite3_column_double(stmt_, column);
+}
 bool SqliteStatement::ColumnIsInteger(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER; }
 bool SqliteStatement::ColumnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 

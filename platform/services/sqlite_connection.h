@@ -39,6 +39,9 @@ class SqliteConnection {
 // One prepared statement. Bind indexes start at 1. Step: true while a row is available.
 class SqliteStatement {
  public:
+  // How a NaN double is stored (SQLite itself would store NULL).
+  static constexpr const char* kNaNText = "NaN";
+
   SqliteStatement(SqliteConnection& connection, const char* sql);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;
@@ -47,6 +50,7 @@ class SqliteStatement {
   bool ok() const { return stmt_ != nullptr; }
   void BindText(int index, std::string_view text);
   void BindInt64(int index, std::int64_t value);
+  // Any double, NaN and infinities included; ColumnDouble reads each back as bound.
   void BindDouble(int index, double value);
   void BindNull(int index);
 

@@ -1,12 +1,11 @@
 #include "platform/system/files.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/system/file_io.h"
 
 namespace platform {
 
@@ -19,32 +18,84 @@ FileResult FromErrno(int e) {
     case EACCES:
     case EPERM:
     case EROFS: return FileResult::AccessDenied;
+    case EISDIR:
+    case ENXIO:  // a named pipe with no reader, opened without blocking
+    case ENODEV: return FileResult::NotRegular;
     default: return FileResult::Failed;
   }
 }
 
-FileResult WriteAll(int fd, std::string_view bytes) {
+FileStatus Fail(const char* what, const std::filesystem::path& file, int err) {
+  return {FromErrno(err), std::string(what) + " '" + file.string() + "': " + std::strerror(err)};
+}
+
+FileStatus NotRegular(const std::filesystem::path& file) {
+  return {FileResult::NotRegular, "'" + file.string() + "' is not a regular file"};
+}
+
+// Opens without ever waiting on a named pipe or a device, then refuses anything but a plain file.
+int OpenRegular(const std::filesystem::path& file, int flags, FileStatus& status) {
+  const int fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    status = Fail("cannot open", file, errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    status = Fail("cannot look at", file, errno);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    status = NotRegular(file);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+FileStatus WriteAll(int fd, const std::filesystem::path& file, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return FromErrno(errno);
+      return Fail("cannot write", file, errno);
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  return FileResult::Ok;
+  return {};
 }
 
-FileResult WriteWith(const std::filesystem::path& file, std::string_view bytes, int flags, bool sync) {
-  int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) return FromErrno(errno);
-  FileResult r = WriteAll(fd, bytes);
-  if (r == FileResult::Ok && sync && ::fsync(fd) != 0) r = FromErrno(errno);
-  if (::close(fd) != 0 && r == FileResult::Ok) r = FromErrno(errno);
-  return r;
+FileStatus WriteWith(const std::filesystem::path& file, std::string_view bytes, int flags) {
+  FileStatus status;
+  // Truncating at open would cut a file we then refuse; cut it once it is known to be plain.
+  const int fd = OpenRegular(file, (flags & ~O_TRUNC) | O_WRONLY | O_CREAT, status);
+  if (fd < 0) return status;
+  if ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) status = Fail("cannot truncate", file, errno);
+  if (status.ok()) status = WriteAll(fd, file, bytes);
+  if (::close(fd) != 0 && status.ok()) status = Fail("cannot close", file, errno);
+  return status;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempSuffix = 6;  // mkostemp's XXXXXX
+
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+  if (name.size() != target.size() + kTempMark.size() + kTempSuffix) return false;
+  if (name.compare(0, target.size(), target) != 0) return false;
+  if (name.compare(target.size(), kTempMark.size(), kTempMark) != 0) return false;
+  for (std::size_t i = name.size() - kTempSuffix; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -54,59 +105,133 @@ const char* FileResultName(FileResult r) {
     case FileResult::Ok: return "ok";
     case FileResult::NotFound: return "not found";
     case FileResult::AccessDenied: return "access denied";
+    case FileResult::NotRegular: return "not a regular file";
+    case FileResult::TooLarge: return "too large";
     case FileResult::Failed: return "failed";
   }
   return "failed";
 }
 
-FileResult Files::Read(const std::filesystem::path& file, std::string& bytes) {
+FileStatus Files::Read(const std::filesystem::path& file, std::string& bytes, FileReadOptions options) {
   bytes.clear();
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno);
+  FileStatus status;
+  const int fd = OpenRegular(file, O_RDONLY | (options.createIfMissing ? O_CREAT : 0), status);
+  if (fd < 0) return status;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > options.maxBytes) {
+    ::close(fd);
+    return {FileResult::TooLarge,
+            "'" + file.string() + "' is larger than " + std::to_string(options.maxBytes) + " bytes"};
+  }
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[16384];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
+      status = Fail("cannot read", file, errno);
       bytes.clear();
-      return FromErrno(e);
+      break;
     }
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() + static_cast<std::size_t>(n) > options.maxBytes) {  // it grew while being read
+      status = {FileResult::TooLarge, "'" + file.string() + "' is larger than " + std::to_string(options.maxBytes) + " bytes"};
+      bytes.clear();
+      break;
+    }
+    bytes.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return FileResult::Ok;
+  return status;
 }
 
-FileResult Files::Write(const std::filesystem::path& file, std::string_view bytes, bool truncate) {
-  return WriteWith(file, bytes, O_WRONLY | O_CREAT | (truncate ? O_TRUNC : 0), false);
+FileStatus Files::Write(const std::filesystem::path& file, std::string_view bytes, bool truncate) {
+  return WriteWith(file, bytes, truncate ? O_TRUNC : 0);
 }
 
-FileResult Files::Append(const std::filesystem::path& file, std::string_view bytes) {
-  return WriteWith(file, bytes, O_WRONLY | O_CREAT | O_APPEND, false);
+FileStatus Files::Append(const std::filesystem::path& file, std::string_view bytes) {
+  return WriteWith(file, bytes, O_APPEND);
 }
 
-FileResult Files::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  const FileWriteResult r = ReplaceFileAtomically(
-      file.string(), std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  if (r.ok) return FileResult::Ok;
-  if (r.accessDenied) return FileResult::AccessDenied;
-  return Exists(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path()) ? FileResult::Failed
-                                                                                                : FileResult::NotFound;
+FileStatus Files::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  if (FileStatus kind = Kind(file); kind.result == FileResult::NotRegular) return kind;
+  std::string temp = file.string() + std::string(kTempMark) + std::string(kTempSuffix, 'X');
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail("cannot create", temp, errno);
+  auto fail = [&](const char* what) {
+    FileStatus s = Fail(what, temp, errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return s;
+  };
+  if (FileStatus s = WriteAll(fd, temp, bytes); !s.ok()) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return s;
+  }
+  if (::fchmod(fd, 0644) != 0) return fail("cannot set the mode of");
+  if (::fsync(fd) != 0) return fail("cannot flush");
+  if (::close(fd) != 0) {
+    FileStatus s = Fail("cannot close", temp, errno);
+    ::unlink(temp.c_str());
+    return s;
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    FileStatus s = Fail("cannot replace", file, errno);
+    ::unlink(temp.c_str());
+    return s;
+  }
+  // The rename itself reaches the disk only with the folder's entry.
+  const int dir = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+int Files::RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+  const std::string target = file.filename().string();
+  std::error_code ec;
+  int removed = 0;
+  for (auto it = std::filesystem::directory_iterator(FolderOf(file), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (!IsTemporaryOf(it->path().filename().string(), target)) continue;
+    std::error_code kindError;
+    if (!it->is_regular_file(kindError)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+FileStatus Files::Kind(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return Fail("cannot look at", file, errno);
+  if (!S_ISREG(st.st_mode)) return NotRegular(file);
+  return {};
 }
 
 bool Files::Exists(const std::filesystem::path& file) {
-  struct stat st;
+  struct stat st {};
   return ::stat(file.c_str(), &st) == 0;
 }
 
-FileResult Files::CreateFolder(const std::filesystem::path& folder) {
+std::int64_t Files::Size(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+FileStatus Files::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return Fail("cannot rename", from, errno);
+  return {};
+}
+
+FileStatus Files::CreateFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (!ec) return FileResult::Ok;
-  return FromErrno(ec.value());
+  if (!ec) return {};
+  return {FromErrno(ec.value()), "cannot create the folder '" + folder.string() + "': " + ec.message()};
 }
 
 }  // namespace platform

@@ -18,7 +18,8 @@ class Settings {
   static bool Has(std::string_view key);
   // Changes the value in memory; Save writes it.
   static void Set(std::string_view key, std::string_view value);
-  static FileResult Save();
+  // Writes at once; on failure the reason is logged and returned.
+  static FileStatus Save();
   // Forgets what is in memory; the next call reads the file again (a reset point for tests).
   static void Reset();
   // The file in the current data folder.

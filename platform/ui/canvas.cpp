@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/core/reset_hooks.h"
 #include "platform/input/screen.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -16,13 +14,6 @@
 namespace platform {
 
 namespace {
-
-// The screen's size lives in platform::Screen; the UI keeps only a safe area set in tests
-// (none: the whole screen).
-std::optional<UiRect>& SafeOverride() {
-  static std::optional<UiRect> safe;
-  return safe;
-}
 
 std::vector<Handle<Canvas>>& Registry() {
   static std::vector<Handle<Canvas>> list;
@@ -36,6 +27,14 @@ void EnsureFrameSystem() {
   }();
   (void)once;
 }
+
+// A new screen size or safe area refits the canvases at once, not only at the next frame.
+[[maybe_unused]] const bool g_refitOnScreenChange = [] {
+  Screen::AddChangeListener([] {
+    for (auto* c : Canvas::RootCanvases()) c->Fit();
+  });
+  return true;
+}();
 
 // Walks a canvas tree in drawing order with the clip of the masks above each object.
 template <class Fn>
@@ -61,7 +60,7 @@ void Walk(Object* o, bool hasClip, UiRect clip, Fn&& fn) {
 
 float Canvas::scaleFactor() const {
   float ref = referenceWidth > 0 ? referenceWidth : 1080;
-  return screenSize().x / ref;
+  return Screen::size().x / ref;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -76,7 +75,7 @@ void Canvas::Fit() {
   if (!rt) return;
   float s = scaleFactor();
   if (!(s > 0)) s = 1;
-  Vec2 screen = screenSize();
+  Vec2 screen = Screen::size();
   Transform& t = transform();
   Vec3 scale{s, s, 1};
   if (!(t.localScale() == scale)) t.SetLocalScale(scale);
@@ -107,27 +106,6 @@ void Canvas::OnEnable() {
   reg.erase(std::remove_if(reg.begin(), reg.end(), [](const Handle<Canvas>& h) { return !h; }), reg.end());
   if (std::find(reg.begin(), reg.end(), Handle<Canvas>(this)) == reg.end()) reg.emplace_back(this);
   Fit();
-}
-
-void Canvas::SetScreenSize(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  if (width == Screen::width() && height == Screen::height()) return;
-  Screen::SetSize(width, height);
-  SafeOverride().reset();
-  for (auto* c : RootCanvases()) c->Fit();
-}
-
-Vec2 Canvas::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
-UiRect Canvas::safeArea() {
-  if (SafeOverride()) return *SafeOverride();
-  const Vec2 size = screenSize();
-  return {0, 0, size.x, size.y};
-}
-void Canvas::SetSafeArea(UiRect area) { SafeOverride() = area; }
-
-void Canvas::ResetScreen() {
-  Screen::Reset();
-  SafeOverride().reset();
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
@@ -209,4 +187,3 @@ Object* CreateUiObject(std::string name, Object* parent) {
 
 }  // namespace platform
 
-PLATFORM_RESET_HOOK(platform::Canvas::ResetScreen);

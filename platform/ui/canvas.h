@@ -3,9 +3,8 @@
 // camera (the camera object's pass draws it; geometry is the same). Canvases draw in sorting
 // order; inside one, graphics draw in hierarchy (sibling) order.
 //
-// The screen size is platform::Screen; Canvas::SetScreenSize sets it and refits the canvases (the
-// window backend calls it on open and resize); tests
-// set other shapes and safe areas the same way.
+// The screen's size and safe area are platform::Screen's; every change of them refits the root
+// canvases at once.
 #pragma once
 
 #include <string>
@@ -46,14 +45,6 @@ class Canvas : public Component {
 
   void VisitFields(FieldVisitor& v) override;
 
-  // --- the screen
-  static void SetScreenSize(int width, int height);
-  static Vec2 screenSize();
-  // The part of the screen not covered by notches (pixels, origin bottom-left); the whole
-  // screen unless set. A size change resets it to the whole screen.
-  static UiRect safeArea();
-  static void SetSafeArea(UiRect area);
-
   // --- frame work (run once a frame in the GUI phase; callers may force it)
   // Fits every root canvas and rebuilds the layout groups of those where something changed
   // (a size, a child added, removed, moved or shown), so rects are current.
@@ -62,9 +53,6 @@ class Canvas : public Component {
   static std::vector<Canvas*> RootCanvases();
   // Every visible graphic of every canvas in drawing order, with its final screen geometry.
   static std::vector<UiDraw> CollectDraws();
-
-  // Screen size back to 1080 x 1920, safe area to the whole screen (a reset point for tests).
-  static void ResetScreen();
 
  protected:
   void OnCreate() override;

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/ui/canvas.h"
+#include "platform/input/screen.h"
 
 namespace platform {
 
@@ -90,7 +91,7 @@ UiRect Apply(const GuiMatrix& m, UiRect r) {
           r.height * m.scale.y};
 }
 
-Vec2 ScreenToGuiTopLeft(Vec2 screen) { return {screen.x, Canvas::screenSize().y - screen.y}; }
+Vec2 ScreenToGuiTopLeft(Vec2 screen) { return {screen.x, Screen::size().y - screen.y}; }
 
 float TextSize(const GuiStyle& st) { return st.textSize > 0 ? static_cast<float>(st.textSize) : kDefaultTextSize; }
 
@@ -127,7 +128,7 @@ std::size_t AddStacked(GuiCommand::Kind kind, std::string_view text, const GuiSt
                        bool& known) {
   State& s = S();
   float h = ContentHeight(text, st);
-  if (s.areas.empty()) s.areas.emplace_back(UiRect{0, 0, Canvas::screenSize().x, Canvas::screenSize().y}, 0.f);
+  if (s.areas.empty()) s.areas.emplace_back(UiRect{0, 0, Screen::size().x, Screen::size().y}, 0.f);
   Area& a = s.areas.back();
   s.building.push_back(MakeCommand(kind, {}, text, st));
   std::size_t index = s.building.size() - 1;
@@ -218,7 +219,7 @@ bool Gui::Button(std::string_view text, const GuiStyle& style) {
 
 void Gui::Space(float pixels) {
   BeginCall();
-  if (S().areas.empty()) S().areas.emplace_back(UiRect{0, 0, Canvas::screenSize().x, Canvas::screenSize().y}, 0.f);
+  if (S().areas.empty()) S().areas.emplace_back(UiRect{0, 0, Screen::size().x, Screen::size().y}, 0.f);
   Area& a = S().areas.back();
   if (a.inRow) return;
   a.cursorY += pixels;
@@ -226,7 +227,7 @@ void Gui::Space(float pixels) {
 
 void Gui::BeginRow() {
   BeginCall();
-  if (S().areas.empty()) S().areas.emplace_back(UiRect{0, 0, Canvas::screenSize().x, Canvas::screenSize().y}, 0.f);
+  if (S().areas.empty()) S().areas.emplace_back(UiRect{0, 0, Screen::size().x, Screen::size().y}, 0.f);
   Area& a = S().areas.back();
   if (a.inRow) return;
   a.inRow = true;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/save_data_object.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "tests/ads/ads_world.h"
@@ -20,6 +22,20 @@ using platform::LogLevel;
 using State = AdcoveAdsManager::RewardedAdsPipelineState;
 
 class Pipeline : public AdsWorld {};
+
+// Notes whether the ad service was already there when its own steps ran.
+class OrderProbe : public platform::Component {
+ public:
+  bool createdAfterAds = false, enabledAfterAds = false, startedAfterAds = false;
+
+ protected:
+  void OnCreate() override { createdAfterAds = static_cast<bool>(AdcoveAdsManager::Instance); }
+  void OnEnable() override { enabledAfterAds = static_cast<bool>(AdcoveAdsManager::Instance); }
+  void OnStart() override {
+    auto* ads = AdcoveAdsManager::Instance.get();
+    startedAfterAds = ads && ads->pipelineRunning();
+  }
+};
 
 AdNetworkScript Script(AdAnswer::Mode init, AdAnswer::Mode load, float loadDelay = 0) {
   AdNetworkScript s;
@@ -144,6 +160,19 @@ TEST_F(Pipeline, TheStartDelayRunsInGameTimeAndThePipelineInRealTime) {
   platform::Time::SetTimeScale(0);
   StepSeconds(91);
   EXPECT_EQ(ads->GetRewardedAdsPipelineState(), State::InitFailedExhausted);
+}
+
+TEST_F(Pipeline, TheServiceRunsBeforeComponentsOfTheDefaultOrder) {
+  OrderProbe* probe = nullptr;
+  {
+    platform::Engine::ActivationBatch batch;
+    probe = platform::Object::Create("Probe")->AddComponent<OrderProbe>();
+    Make();
+  }
+  Step(1);
+  EXPECT_TRUE(probe->createdAfterAds);
+  EXPECT_TRUE(probe->enabledAfterAds);
+  EXPECT_TRUE(probe->startedAfterAds);
 }
 
 TEST_F(Pipeline, NoDelayStartsThePipelineWithinTheStartStep) {

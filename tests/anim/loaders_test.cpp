@@ -54,6 +54,8 @@ TEST_F(LoadersTest, MalformedClipsFailNamingFileAndField) {
       {R"({"loop": true})", "length: missing"},
       {R"({"length": -1})", "length: must not be negative"},
       {R"({"length": "1"})", "length: expected a number"},
+      {R"({"length": 1e400})", "not valid JSON (number overflow parsing '1e400')"},
+      {R"({"length": 1e39})", "length: number out of range"},
       {R"({"length": 0, "loop": true})", "loop:"},
       {R"({"lenght": 1})", "lenght: unknown field"},
       {R"({"length": 1, "events": [{"time": 1.5, "handler": "A"}]})", "events[0].time:"},

@@ -68,9 +68,11 @@ TEST_F(AssetFilesTest, LoadAllIsRecursiveAndStable) {
 
 TEST_F(AssetFilesTest, BadFilesFailWithAMessageNamingTheProblem) {
   struct Case {
-    const char* body;
-    const char* message;
+    std::string body;
+    std::string message;
   };
+  std::string deep = R"({"name": "A"})";
+  for (int i = 0; i < 60; ++i) deep = R"({"name": "A", "children": [)" + deep + "]}";
   const Case cases[] = {
       {R"({"kind": "scene", "objects": [{"name": "Hud", "children": [{"name": "Bar", "components": [{"type": "Probe", "fields": {"sped": 1}}]}]}]})",
        "Scenes/Bad.json: object 'Hud/Bar', component 'Probe': unknown field 'sped'"},
@@ -89,6 +91,14 @@ TEST_F(AssetFilesTest, BadFilesFailWithAMessageNamingTheProblem) {
       {R"({"kind": "scene", "objects": [{"name": "Hud", "positon": [0, 0, 0]}]})", "object 'Hud': unknown key 'positon'"},
       {R"({"kind": "scene", "objects": [{"name": "Hud", "position": [0, 0]}]})", "\"position\" must be a list of 3 numbers"},
       {R"({"kind": "scene", "objects": [{"name": "Hud",)", "Scenes/Bad.json"},
+      {R"({"kind": "scene", "objects": [{"name": "Hud", "position": [0, 1e400, 0]}]})",
+       "Scenes/Bad.json: number overflow parsing '1e400'"},
+      {R"({"kind": "scene", "objects": [{"name": "Hud", "components": [{"type": "Probe", "fields": {"speed": -1e39}}]}]})",
+       "field 'speed': number out of range"},
+      {R"({"kind": "scene", "objects": [{"name": "Hud", "position": [0, 1e39, 0]}]})", "\"position\" must be a list of 3 numbers"},
+      {R"([{"name": "Hud"}])", "Scenes/Bad.json: not a scene: the file holds a list, not an object"},
+      {R"({"objects": []})", "Scenes/Bad.json: not a scene: the file has no \"kind\""},
+      {R"({"kind": "scene", "objects": [)" + deep + "]}", "Scenes/Bad.json: line 1, column 1354: nests deeper than 100 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

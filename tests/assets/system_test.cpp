@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/data_folder.h"
 #include "platform/system/files.h"
 #include "platform/system/settings.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/headless_world.h"
 
 using namespace platform;
@@ -49,7 +52,7 @@ TEST_F(SystemTest, FilesReadWriteAppendAndTellAccessDeniedApart) {
   EXPECT_EQ(Files::Write(f, "z"), FileResult::Ok);
   Files::Read(f, bytes);
   EXPECT_EQ(bytes, "z");
-  EXPECT_EQ(Files::Write(DataFolder::Path(), "x"), FileResult::Failed) << "a folder is not a file";
+  EXPECT_EQ(Files::Write(DataFolder::Path(), "x"), FileResult::NotRegular) << "a folder is not a file";
 
   if (::geteuid() != 0) {
     fs::permissions(f, fs::perms::none);
@@ -111,6 +114,62 @@ TEST_F(SystemTest, DamagedSettingsFileIsRecoveredOrResetWithALogLine) {
   ASSERT_EQ(Settings::Save(), FileResult::Ok);
   Settings::Reset();
   EXPECT_EQ(Settings::Get("d"), "4");
+}
+
+TEST_F(SystemTest, SettingsFileThatIsNoPlainFileIsRefusedWithItsReasonAndLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> still;
+  };
+  const Case cases[] = {
+      // Opening a named pipe waits for the other end unless it is refused first.
+      {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+       [](const fs::path& f) { return fs::is_fifo(f); }},
+      {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); },
+       [](const fs::path& f) { return fs::is_directory(f / "inside"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Settings::FilePath());
+    c.make(Settings::FilePath());
+    Settings::Reset();
+    log->Clear();
+    EXPECT_EQ(Settings::Get("a"), "");
+    EXPECT_TRUE(log->Contains(LogLevel::Error, Settings::FilePath().string() + "' is not a regular file"));
+    Settings::Set("a", "1");
+    EXPECT_EQ(Settings::Save(), FileResult::NotRegular);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Settings couldn't be saved to " + Settings::FilePath().string() + " ('" +
+                                                   Settings::FilePath().string() + "' is not a regular file)"));
+    EXPECT_TRUE(c.still(Settings::FilePath())) << "not deleted, not replaced";
+    EXPECT_EQ(Settings::Get("a"), "1") << "the value lives on in memory";
+  }
+  fs::remove_all(Settings::FilePath());
+}
+
+TEST_F(SystemTest, SettingsWriteKilledHalfWayLeavesATemporaryThatTheNextStartRemoves) {
+  Settings::Set("a", "1");
+  ASSERT_EQ(Settings::Save(), FileResult::Ok);
+  const int signal = testsupport::KillMidWrite(
+      [] {
+        Settings::Set("long", std::string(8192, 'x'));
+        Settings::Save();
+      },
+      4096);
+  ASSERT_EQ(signal, SIGXFSZ) << "the write was cut half-way";
+  auto names = [] {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(DataFolder::Path())) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  ASSERT_EQ(names().size(), 2u);
+  EXPECT_EQ(names()[1].rfind("settings.txt.tmp-", 0), 0u);
+
+  Settings::Reset();
+  EXPECT_EQ(Settings::Get("a"), "1");
+  EXPECT_FALSE(Settings::Has("long"));
+  EXPECT_EQ(names(), std::vector<std::string>{"settings.txt"});
 }
 
 }  // namespace

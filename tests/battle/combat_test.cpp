@@ -62,11 +62,6 @@ class Combat : public FightWorld {
       if (c.who == "HeroModel" && c.arg == arg) out.push_back(c);
     return out;
   }
-  TextAnimPlayer* LastNumber() const {
-    TextAnimPlayer* last = nullptr;
-    for (auto* t : platform::Object::FindAllOfType<TextAnimPlayer>()) last = t;
-    return last;
-  }
 };
 
 TEST_F(Combat, MaxHpAddsTheTruncatedBuffSumAndLargeHpUsesLongerLines) {
@@ -142,6 +137,7 @@ TEST_F(Combat, AComboOfNHitsDealsWhatTheFormulasGive) {
       {"critical", 2, PropColor::Red, {13016}, 2 * 60 + 240},
       {"attack buffs truncated", 2, PropColor::Red, {13014, 13020}, 2 * 39 + 156},
       {"skill power", 2, PropColor::Red, {13025}, 2 * 30 + 144},
+      {"the wave's own attack buff", 2, PropColor::Red, {13012}, 2 * 36 + 144},
       {"no normal attack", 0, PropColor::Red, {}, 120},
   };
   SaveDataObject::data->selectedSkill.Set(PropColor::Blu, 11001);  // the same skill for blue
@@ -149,6 +145,7 @@ TEST_F(Combat, AComboOfNHitsDealsWhatTheFormulasGive) {
   for (const Case& c : cases) {
     Settle(GameState::PlayerInput);
     for (std::int32_t b : c.buffs) Collect(b);
+    BuffManager::bf->singleWaveBuff.Set(13012, StageController::GetWaveNow());
     hero->InitChar(100, 1000, PropColor::none);
     foe->InitChar(10, 100000, PropColor::Blu);
     Attack(c.count, c.attack);
@@ -164,7 +161,8 @@ TEST_F(Combat, TheHeroTakesLessWithDamageCutAndNothingWhenItDodges) {
     std::int32_t loss;
     const char* number;
   };
-  const Case cases[] = {{{}, 99, "99"}, {{13017}, 74, "74"}, {{13017, 13024}, 0, "DODGE"}};
+  const Case cases[] = {
+      {{}, 99, "99"}, {{13017}, 74, "74"}, {{13017, 13024}, 0, "DODGE"}, {{13016}, 198, "198"}};  // enemies crit too
   StartStage();
   for (const Case& c : cases) {
     Settle(GameState::EnemyTurn);
@@ -175,10 +173,24 @@ TEST_F(Combat, TheHeroTakesLessWithDamageCutAndNothingWhenItDodges) {
     enemySide->StartTurn();
     StepSeconds(0.6);
     EXPECT_EQ(1000 - hero->hpNow, c.loss) << c.number;
-    ASSERT_NE(LastNumber(), nullptr);
-    EXPECT_EQ(LastNumber()->text, c.number);
+    ASSERT_NE(ShownNumber(), nullptr);
+    EXPECT_EQ(ShownNumber()->text, c.number);
     EXPECT_EQ(foe->hitCnt - before, c.loss > 0 ? 1 : 0) << "a dodged hit is not counted";
   }
+}
+
+TEST_F(Combat, AForcedEndOfTurnReportsItselfThenTheOpponentASecondLater) {
+  StartStage();
+  Settle(GameState::EnemyTurn);
+  foe->hpNow = 0;
+  foe->ForceEndTurn();
+  StepSeconds(0.25);
+  ASSERT_EQ(stage->endTurnList.size(), 1u);
+  EXPECT_EQ(stage->endTurnList.front().get(), foe);
+  StepSeconds(1);
+  EXPECT_TRUE(StageController::IsEnemyTurn());
+  StepSeconds(0.1);
+  EXPECT_TRUE(StageController::IsPlayerInput());
 }
 
 TEST_F(Combat, ConsecutiveNormalAttacksNeverRepeatAnActionIndex) {

@@ -258,6 +258,7 @@ void FightWorld::Settle(GameState state) {
   stage->endTurnList.clear();
   stage->gameState = state;
   BuffManager::GetCollectedBuffs()->clear();
+  Time::SetTimeScale(1);
 }
 
 void FightWorld::MakeLastEnemy() { enemySide->charInfos.clear(); }
@@ -283,6 +284,11 @@ std::vector<ClipCall> FightWorld::Calls(const std::string& what) const {
   for (const auto& c : clipCalls)
     if (c.what == what) out.push_back(c);
   return out;
+}
+
+TextAnimPlayer* FightWorld::ShownNumber() {
+  auto shown = Object::FindAllOfType<TextAnimPlayer>();
+  return shown.size() == 1 ? shown.front() : nullptr;
 }
 
 bool FightWorld::PanelTriggered(const std::string& trigger) const {

@@ -14,6 +14,7 @@
 #include "battle/char_controller.h"
 #include "battle/enemy_controller.h"
 #include "battle/player_controller.h"
+#include "battle/text_anim_player.h"
 #include "battle/stage_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/core/method_table.h"
@@ -69,6 +70,8 @@ class FightWorld : public testsupport::HeadlessWorld {
   static std::optional<std::int64_t> IntParam(const Sent& s, const std::string& key);
   std::vector<ClipCall> Calls(const std::string& what) const;
   bool PanelTriggered(const std::string& trigger) const;
+  // The one damage number on screen, or none when there is not exactly one.
+  static TextAnimPlayer* ShownNumber();
 
   double step = 1.0 / 60.0;  // the fixed frame step of this test
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <sqlite3.h>
 
 #include <regex>
@@ -47,6 +50,21 @@ TEST_F(AnalyticsServiceTest, EventsAreStoredInCallOrderWithTypedParameters) {
   EXPECT_EQ(events[2].name, "last");
   EXPECT_LT(events[0].sequence, events[1].sequence);
   EXPECT_LT(events[1].sequence, events[2].sequence);
+}
+
+TEST_F(AnalyticsServiceTest, NotANumberAndInfinitiesReadBackAsSent) {
+  const double inf = std::numeric_limits<double>::infinity();
+  service_->LogEvent("odd", std::vector<EventParameter>{
+                                {"nan", std::numeric_limits<double>::quiet_NaN()}, {"inf", inf}, {"-inf", -inf}});
+  service_->Flush();
+  const auto events = service_->ReadEvents();
+  ASSERT_EQ(events.size(), 1u);
+  const auto& p = events[0].parameters;
+  ASSERT_EQ(p.size(), 3u);
+  ASSERT_TRUE(std::holds_alternative<double>(p[0].value));
+  EXPECT_TRUE(std::isnan(std::get<double>(p[0].value)));
+  EXPECT_EQ(p[1].value, EventParameterValue{inf});
+  EXPECT_EQ(p[2].value, EventParameterValue{-inf});
 }
 
 TEST_F(AnalyticsServiceTest, ManyEventsKeepTheirOrder) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -98,6 +99,42 @@ TEST_F(DocumentDatabaseTest, ValuesReadBackWithTheirKinds) {
   EXPECT_EQ(std::get<double>(doc->at("d")), -1.25e300);
   // The same id in another collection is another document.
   EXPECT_FALSE(db_->Read("users", "s1"));
+}
+
+TEST_F(DocumentDatabaseTest, NotANumberAndInfinitiesReadBackAsWrittenAndSurviveIncrements) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  ASSERT_TRUE(Write("users", "u1", {{"nan", nan}, {"inf", inf}, {"-inf", -inf}}).IsCompleted());
+  ASSERT_TRUE(Write("users", "u1", {{"nan", FieldIncrement{1}}, {"inf", FieldIncrement{-1}}}).IsCompleted());
+  const auto doc = db_->Read("users", "u1");
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(std::holds_alternative<double>(doc->at("nan")));
+  EXPECT_TRUE(std::isnan(std::get<double>(doc->at("nan"))));
+  EXPECT_EQ(std::get<double>(doc->at("inf")), inf);
+  EXPECT_EQ(std::get<double>(doc->at("-inf")), -inf);
+}
+
+TEST_F(DocumentDatabaseTest, AnIncrementBeyondSixtyFourBitsFaultsAndKeepsTheValue) {
+  constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    std::int64_t stored, delta;
+  };
+  for (const Case c : {Case{max, 1}, Case{max - 5, 6}, Case{min, -1}, Case{-2, min}}) {
+    SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.delta));
+    ASSERT_TRUE(Write("users", "u1", {{"n", c.stored}, {"other", std::int64_t{1}}}).IsCompleted());
+    const std::int64_t before = std::get<std::int64_t>(db_->Read("users", "u1")->at("n"));
+    const TaskOutcome o = Write("users", "u1", {{"other", FieldIncrement{1}}, {"n", FieldIncrement{c.delta}}});
+    EXPECT_TRUE(o.IsFaulted());
+    EXPECT_NE(o.message.find("would overflow a 64-bit integer"), std::string::npos) << o.message;
+    const auto doc = db_->Read("users", "u1");
+    ASSERT_TRUE(std::holds_alternative<std::int64_t>(doc->at("n")));
+    EXPECT_EQ(std::get<std::int64_t>(doc->at("n")), before);
+    EXPECT_EQ(std::get<std::int64_t>(doc->at("other")), 1) << "the whole write is undone";
+  }
+  ASSERT_TRUE(Write("users", "u1", {{"n", max - 1}}).IsCompleted());
+  EXPECT_TRUE(Write("users", "u1", {{"n", FieldIncrement{1}}}).IsCompleted()) << "up to the maximum itself";
+  EXPECT_EQ(std::get<std::int64_t>(db_->Read("users", "u1")->at("n")), max);
 }
 
 TEST_F(DocumentDatabaseTest, EmptyMergeCreatesTheDocument) {

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_input.h"
 #include "platform/render/window_event.h"
 #include "platform/ui/canvas.h"
+#include "platform/input/screen.h"
 #include "tests/render/render_fixture.h"
 
 using namespace platform;
@@ -35,7 +36,7 @@ TEST_F(RenderWorld, WindowEventsBecomeAppEvents) {
   EXPECT_FALSE(engine().paused());
   EXPECT_FALSE(engine().quitRequested());
   ApplyWindowEvent({K::Resized, {600, 1000}});
-  EXPECT_EQ(Canvas::screenSize(), (Vec2{600, 1000}));
+  EXPECT_EQ(Screen::size(), (Vec2{600, 1000}));
   ApplyWindowEvent({K::CloseRequested, {}});
   EXPECT_TRUE(engine().quitRequested());
 }

@@ -49,7 +49,7 @@ ChronyServer::~ChronyServer() {
 
 bool ChronyServer::Start(std::chrono::milliseconds timeout) {
   if (::access(kBinary, X_OK) != 0) {
-    error_ = std::string(kBinary) + " is missing: install the chrony package (scripts/setup)";
+    error_ = std::string(kBinary) + " is missing: scripts/setup unpacks it";
     return false;
   }
   if (::geteuid() != 0) {
@@ -101,6 +101,7 @@ bool ChronyServer::Launch() {
         << "local stratum 8\n"
         << "allow 127.0.0.1\n"
         << "cmdport 0\n"
+        << "bindcmdaddress /\n"
         << "driftfile " << (folder_ / "chrony.drift").string() << "\n"
         << "pidfile " << (folder_ / "chronyd.pid").string() << "\n";
     if (!out) {
@@ -110,7 +111,8 @@ bool ChronyServer::Launch() {
   }
   const std::string log = (folder_ / "chronyd.log").string();
   // Everything the child needs is made before fork: after it, only exec-safe calls.
-  std::vector<std::string> args = {kBinary, "-d", "-x", "-f", config};
+  // No package made chronyd's own user here: it drops root for nobody instead.
+  std::vector<std::string> args = {kBinary, "-d", "-x", "-u", "nobody", "-f", config};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,6 +1,7 @@
-// A real NTP server for tests: the system's chronyd serving its local clock on 127.0.0.1 (a free
-// port), with its own config, drift and pid files in a temp folder and no control of the system
-// clock. Start waits until it answers; the destructor stops it. Needs root and /usr/sbin/chronyd.
+// A real NTP server for tests: chronyd serving its local clock on 127.0.0.1 (a free port), with
+// its own config, drift and pid files in a temp folder and no control of the system clock. Start
+// waits until it answers; the destructor stops it. Needs root and the chronyd that scripts/setup
+// unpacks into its cache (never the machine's own time service).
 #pragma once
 
 #include <sys/types.h>
@@ -14,7 +15,7 @@ namespace testsupport {
 
 class ChronyServer {
  public:
-  static constexpr const char* kBinary = "/usr/sbin/chronyd";
+  static constexpr const char* kBinary = LINKBATTLE_CHRONYD;
 
   ChronyServer() = default;
   ~ChronyServer();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/gui.h"
 #include "platform/ui/ui_input.h"
+#include "platform/input/screen.h"
 #include "tests/ui/ui_fixture.h"
 
 using namespace platform;
@@ -48,7 +49,7 @@ class ImmediateGui : public UiWorld {
   }
   // Clicks the centre of a command's rect (GUI rects are top-left based; input is bottom-left).
   void ClickOn(const GuiCommand& c) {
-    Vec2 p{c.rect.x + c.rect.width / 2, Canvas::screenSize().y - (c.rect.y + c.rect.height / 2)};
+    Vec2 p{c.rect.x + c.rect.width / 2, Screen::size().y - (c.rect.y + c.rect.height / 2)};
     UiInput::PointerDown(p);
     UiInput::PointerUp(p);
   }

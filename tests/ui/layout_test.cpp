@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/input/screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "tests/ui/ui_fixture.h"
@@ -28,7 +29,7 @@ TEST_F(RectLayout, AnchorsAndPivotsPlaceRectsOnTwoScreenShapes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
-    Canvas::SetScreenSize(c.w, c.h);
+    Screen::SetSize(c.w, c.h);
     // Anchored to the top-right corner with its pivot there, pulled in by nothing.
     auto* tr = Rect("TopRight", canvas, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 200});
     // Stretched along the bottom edge with 10 units of margin on each side.
@@ -52,9 +53,32 @@ TEST_F(RectLayout, ChildrenFollowTheirAnchorsWhenTheScreenChanges) {
   auto* panel = Rect("Panel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   auto* badge = Rect("Badge", panel->object(), {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50});
   ExpectRect(badge->ScreenRect(), {1020, 10, 50, 50});
-  Canvas::SetScreenSize(2160, 3840);
+  Screen::SetSize(2160, 3840);
   ExpectRect(badge->ScreenRect(), {2040, 20, 100, 100});
   EXPECT_EQ(badge->anchoredPosition(), (Vec2{-10, 10}));
+}
+
+// Screen changes seen by a listener of our own (listeners stay for the whole process).
+int ScreenChanges() {
+  static int n = 0;
+  [[maybe_unused]] static const bool added = (Screen::AddChangeListener([] { ++n; }), true);
+  return n;
+}
+
+TEST_F(RectLayout, TheSafeAreaLivesWithTheScreenAndEveryChangeRefitsTheCanvas) {
+  const int before = ScreenChanges();
+  auto refits = [before] { return ScreenChanges() - before; };
+  EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 1080, 1920}));
+  Screen::SetSafeArea({0, 60, 1080, 1800});
+  EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 60, 1080, 1800}));
+  Screen::SetSafeArea({0, 60, 1080, 1800});
+  EXPECT_EQ(refits(), 1) << "only a change refits";
+  Screen::SetSize(540, 960);
+  EXPECT_EQ(refits(), 2);
+  EXPECT_EQ(Screen::safeArea(), (ScreenRect{0, 0, 540, 960})) << "a new size starts from the whole screen";
+  ExpectRect(canvas->GetComponent<RectTransform>()->ScreenRect(), {0, 0, 540, 960});
+  Screen::SetSize(0, 960);
+  EXPECT_EQ(refits(), 2) << "a refused size changes nothing";
 }
 
 TEST_F(RectLayout, MovingTheTransformMovesTheAnchoredPosition) {

@@ -3,6 +3,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw.h"
+#include "platform/input/screen.h"
 #include "tests/ui/ui_fixture.h"
 
 using namespace platform;
@@ -51,7 +52,7 @@ TEST(RichText, ParsesColourAndSpriteTagsIntoRuns) {
 class TextDraws : public UiWorld {};
 
 TEST_F(TextDraws, TheRendererGetsRunsInlineSpritesAndPixelSize) {
-  Canvas::SetScreenSize(540, 960);
+  Screen::SetSize(540, 960);
   auto* rt = Rect("TextLevelUp1", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200});
   auto* t = rt->object()->AddComponent<Text>();
   t->SetText("Lv +1\n<sprite name=Pwr>+12.5");
