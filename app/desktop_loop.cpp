@@ -23,7 +23,9 @@ constexpr int kPausedWaitMs = 50;
 
 }  // namespace
 
-int RunDesktop(const AppOptions& options, const std::function<bool()>& loadFirstScene) {
+extern "C" int LinkBattleRunDesktop(const AppOptions* optionsIn, const std::function<bool()>* loadFirstSceneIn) {
+  const AppOptions& options = *optionsIn;
+  const std::function<bool()>& loadFirstScene = *loadFirstSceneIn;
   std::string error;
   auto window = platform::SdlWindow::Open(platform::WindowOptions{}, error);
   if (!window) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/app_options.h"
-#include "app/desktop_loop.h"
+#include "app/desktop_module.h"
 #include "core/net_time_checker.h"
 #include "platform/assets/scene_asset.h"
 #include "platform/core/engine.h"

@@ -1,7 +1,9 @@
-// What the analytics facade costs the main thread per call, end to end into the cloud store:
-// 10,000 events with three pooled parameters and 10,000 counter increments through the static
-// API, after the real start-up (availability check, sign-in, cloud backend). The stand-ins write
-// on their own threads; "drain_ms" is how long they took to finish after the last call.
+// What the analytics facade costs per call, after the real start-up (availability check, sign-in,
+// cloud backend). "Queued": the main thread alone, 10,000 events with three pooled parameters
+// and 10,000 counter increments through the static API; the stand-ins write on their own
+// threads, and "drain_ms" is how long they took to finish after the last call. "Stored": each
+// call through to SQLite, a batch of calls and then the wait for the writers; "per_event" is
+// the whole cost of one.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -59,10 +61,13 @@ class StartedFacade {
     platform::DataFolder::Reset();
   }
   bool ready() const { return ready_; }
-  void Drain(benchmark::State& state) {
-    const auto start = std::chrono::steady_clock::now();
+  static void Flush() {
     CloudServices::Analytics()->Flush();
     CloudServices::DefaultDatabase()->Flush();
+  }
+  void Drain(benchmark::State& state) {
+    const auto start = std::chrono::steady_clock::now();
+    Flush();
     state.counters["drain_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
@@ -72,7 +77,39 @@ class StartedFacade {
   bool ready_ = false;
 };
 
-void BM_FacadeLogThreeParameters(benchmark::State& state) {
+constexpr int kBatch = 100;
+
+void ReportPerEvent(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * kBatch),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FacadeLogThreeParametersStored(benchmark::State& state) {
+  StartedFacade facade;
+  if (!facade.ready()) return state.SkipWithError("the facade did not start");
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < kBatch; ++k)
+      AnalyticsManager::Log("currency_earned", "currency_type", "Gold", "delta", ++i, "source", "stage_reward");
+    StartedFacade::Flush();
+  }
+  ReportPerEvent(state);
+}
+BENCHMARK(BM_FacadeLogThreeParametersStored)->Unit(benchmark::kMicrosecond);
+
+void BM_FacadeIncrementUserStatStored(benchmark::State& state) {
+  StartedFacade facade;
+  if (!facade.ready()) return state.SkipWithError("the facade did not start");
+  for (auto _ : state) {
+    for (int k = 0; k < kBatch; ++k) AnalyticsManager::IncrementUserStat("total_Gold_earned", 30);
+    StartedFacade::Flush();
+  }
+  ReportPerEvent(state);
+}
+BENCHMARK(BM_FacadeIncrementUserStatStored)->Unit(benchmark::kMicrosecond);
+
+void BM_FacadeLogThreeParametersQueued(benchmark::State& state) {
   StartedFacade facade;
   if (!facade.ready()) {
     state.SkipWithError("the facade did not start");
@@ -83,9 +120,9 @@ void BM_FacadeLogThreeParameters(benchmark::State& state) {
     AnalyticsManager::Log("currency_earned", "currency_type", "Gold", "delta", ++i, "source", "stage_reward");
   facade.Drain(state);
 }
-BENCHMARK(BM_FacadeLogThreeParameters)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacadeLogThreeParametersQueued)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
 
-void BM_FacadeIncrementUserStat(benchmark::State& state) {
+void BM_FacadeIncrementUserStatQueued(benchmark::State& state) {
   StartedFacade facade;
   if (!facade.ready()) {
     state.SkipWithError("the facade did not start");
@@ -100,6 +137,6 @@ void BM_FacadeIncrementUserStat(benchmark::State& state) {
   if (!total || *total != 30 * static_cast<std::int64_t>(state.iterations()))
     state.SkipWithError("increments were lost");
 }
-BENCHMARK(BM_FacadeIncrementUserStat)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacadeIncrementUserStatQueued)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,13 @@
-// What the cloud stand-ins cost the calling (main) thread: queuing an analytics event or a
-// counter increment. The disk work happens on the writers' threads; "drain_ms" is how long they
-// took to finish the whole run after the last call.
+// What the cloud stand-ins cost. "Queued" benchmarks time the calling (main) thread alone:
+// putting an analytics event or a counter increment on the writer's queue; the SQLite work runs
+// on the writer's thread, and "drain_ms" is how long it took to finish after the last call.
+// "Stored" benchmarks time each call through to the store: a batch of calls, then the wait until
+// the writer has put every one of them in SQLite; "per_event" is the whole cost of one.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -27,7 +30,55 @@ void ReportDrain(benchmark::State& state, Drain&& drain) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_LogEventWithThreeParameters(benchmark::State& state) {
+constexpr int kBatch = 100;
+
+void ReportPerEvent(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * kBatch),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+std::vector<platform::EventParameter> ThreeParameters() {
+  return {{"currency_type", std::string("Gold")}, {"delta", std::int64_t{30}}, {"source", std::string("stage_reward")}};
+}
+
+void BM_LogEventWithThreeParametersStored(benchmark::State& state) {
+  ScratchFolder folder;
+  auto service = platform::AnalyticsService::Open(folder.path);
+  if (!service) return state.SkipWithError("cannot open the analytics store");
+  service->SetUserId("bench-user-0123456789abcdefgh");
+  auto params = ThreeParameters();
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < kBatch; ++k) {
+      params[1].value = ++i;
+      service->LogEvent("currency_earned", params);
+    }
+    service->Flush();
+  }
+  ReportPerEvent(state);
+}
+BENCHMARK(BM_LogEventWithThreeParametersStored)->Unit(benchmark::kMicrosecond);
+
+void BM_IncrementUserFieldStored(benchmark::State& state) {
+  ScratchFolder folder;
+  auto db = platform::DocumentDatabase::Open(folder.path);
+  if (!db) return state.SkipWithError("cannot open the document database");
+  const std::string uid = "bench-user-0123456789abcdefgh";
+  std::atomic<int> failed{0};
+  for (auto _ : state) {
+    for (int k = 0; k < kBatch; ++k) {
+      platform::FieldWrites fields{{"enemies_killed", platform::FieldIncrement{1}}};
+      db->SetMerge("users", uid, fields, [&](const platform::TaskOutcome& o) { failed += o.status == platform::TaskStatus::Completed ? 0 : 1; });
+    }
+    db->Flush();
+  }
+  if (failed > 0) state.SkipWithError("increments failed");
+  ReportPerEvent(state);
+}
+BENCHMARK(BM_IncrementUserFieldStored)->Unit(benchmark::kMicrosecond);
+
+void BM_LogEventWithThreeParametersQueued(benchmark::State& state) {
   ScratchFolder folder;
   auto service = platform::AnalyticsService::Open(folder.path);
   if (!service) {
@@ -35,8 +86,7 @@ void BM_LogEventWithThreeParameters(benchmark::State& state) {
     return;
   }
   service->SetUserId("bench-user-0123456789abcdefgh");
-  std::vector<platform::EventParameter> params = {
-      {"currency_type", std::string("Gold")}, {"delta", std::int64_t{30}}, {"source", std::string("stage_reward")}};
+  auto params = ThreeParameters();
   std::int64_t i = 0;
   for (auto _ : state) {
     params[1].value = ++i;
@@ -44,9 +94,9 @@ void BM_LogEventWithThreeParameters(benchmark::State& state) {
   }
   ReportDrain(state, [&] { service->Flush(); });
 }
-BENCHMARK(BM_LogEventWithThreeParameters)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogEventWithThreeParametersQueued)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
 
-void BM_LogEventPlain(benchmark::State& state) {
+void BM_LogEventPlainQueued(benchmark::State& state) {
   ScratchFolder folder;
   auto service = platform::AnalyticsService::Open(folder.path);
   if (!service) {
@@ -56,9 +106,9 @@ void BM_LogEventPlain(benchmark::State& state) {
   for (auto _ : state) service->LogEvent("app_session_start");
   ReportDrain(state, [&] { service->Flush(); });
 }
-BENCHMARK(BM_LogEventPlain)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogEventPlainQueued)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
 
-void BM_IncrementUserField(benchmark::State& state) {
+void BM_IncrementUserFieldQueued(benchmark::State& state) {
   ScratchFolder folder;
   auto db = platform::DocumentDatabase::Open(folder.path);
   if (!db) {
@@ -73,6 +123,6 @@ void BM_IncrementUserField(benchmark::State& state) {
   }
   ReportDrain(state, [&] { db->Flush(); });
 }
-BENCHMARK(BM_IncrementUserField)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncrementUserFieldQueued)->Iterations(kCalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

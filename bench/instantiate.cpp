@@ -1,7 +1,9 @@
 // Copying a 20-object template with 3 components each, from the template and from a live copy.
+// Only the copying is timed: the copies are destroyed in batches with the clock stopped.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/assets/clone.h"
 #include "platform/assets/json_fields.h"
@@ -78,15 +80,35 @@ std::shared_ptr<Template> MakeTemplate() {
   return Template::FromJson(file, "bench", errors);
 }
 
+// Holds the copies and destroys them, 256 at a time, outside the timed part.
+class Copies {
+ public:
+  explicit Copies(benchmark::State& state) : state_(state) {}
+  ~Copies() { DestroyAll(); }
+  void Keep(Object* copy) {
+    benchmark::DoNotOptimize(copy);
+    copies_.push_back(copy);
+    if (copies_.size() < 256) return;
+    state_.PauseTiming();
+    DestroyAll();
+    state_.ResumeTiming();
+  }
+
+ private:
+  void DestroyAll() {
+    for (Object* o : copies_) Object::DestroyImmediate(o);
+    copies_.clear();
+  }
+  benchmark::State& state_;
+  std::vector<Object*> copies_;
+};
+
 void BM_CloneTemplate(benchmark::State& state) {
   Engine::Reset();
   auto t = MakeTemplate();
   if (!t) return state.SkipWithError("template didn't parse");
-  for (auto _ : state) {
-    Object* copy = Clone(*t);
-    benchmark::DoNotOptimize(copy);
-    Object::DestroyImmediate(copy);
-  }
+  Copies copies(state);
+  for (auto _ : state) copies.Keep(Clone(*t));
 }
 BENCHMARK(BM_CloneTemplate);
 
@@ -95,11 +117,8 @@ void BM_CloneLiveObject(benchmark::State& state) {
   auto t = MakeTemplate();
   if (!t) return state.SkipWithError("template didn't parse");
   Object* source = Clone(*t);
-  for (auto _ : state) {
-    Object* copy = Clone(source);
-    benchmark::DoNotOptimize(copy);
-    Object::DestroyImmediate(copy);
-  }
+  Copies copies(state);
+  for (auto _ : state) copies.Keep(Clone(source));
 }
 BENCHMARK(BM_CloneLiveObject);
 

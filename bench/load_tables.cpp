@@ -19,14 +19,15 @@ bool LoadAll() {
          QuestRewardData::InitStaticData().ok() && QuestListData::InitStaticData().ok();
 }
 
-// From the files: the first load of a run reads every file.
-void BM_LoadAllTablesFromFiles(benchmark::State& state) {
+// From the files, warm: the first load of a run reads every file, here from the page cache (the
+// same files are read at every iteration).
+void BM_LoadAllTablesFromWarmFiles(benchmark::State& state) {
   for (auto _ : state) {
     platform::Resources::UnloadAll();
     if (!LoadAll()) state.SkipWithError("a table failed to load");
   }
 }
-BENCHMARK(BM_LoadAllTablesFromFiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAllTablesFromWarmFiles)->Unit(benchmark::kMicrosecond);
 
 // From texts already in memory: the parsing and conversion alone.
 void BM_LoadAllTablesParsed(benchmark::State& state) {

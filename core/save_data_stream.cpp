@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "platform/nrbf/dotnet.h"
 
 using namespace platform::nrbf;
@@ -236,6 +241,31 @@ class SaveReader {
   }
 
  private:
+  // What was found for the names asked of one class layout, by the names' addresses: the
+  // records of a class share their layout, so each name is matched against its members once.
+  struct KnownNames {
+    const ClassLayout* layout;
+    std::vector<std::pair<const char*, std::size_t>> names;  // name -> member position
+  };
+
+  // A member of a record by name (the first of that name); nullptr when it has none.
+  const Value* Member(const Node& n, std::string_view name) const {
+    if (n.kind != Node::Kind::Class || !n.layout) return nullptr;
+    KnownNames* known = nullptr;
+    for (KnownNames& k : known_)
+      if (k.layout == n.layout.get()) known = &k;
+    if (!known) known = &known_.emplace_back(KnownNames{n.layout.get(), {}});
+    std::size_t at = SIZE_MAX;
+    for (const auto& [text, position] : known->names)
+      if (text == name.data()) at = position;
+    if (at == SIZE_MAX) {
+      const auto& names = n.layout->memberNames;
+      at = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+      known->names.emplace_back(name.data(), at);
+    }
+    return at < n.values.size() ? &n.values[at] : nullptr;
+  }
+
   static std::string Describe(const Node* n) {
     if (n == nullptr) return "nothing";
     if (n->kind == Node::Kind::Array) return "an array";
@@ -245,7 +275,7 @@ class SaveReader {
 
   // A primitive member of the given type; a zero primitive when missing.
   Primitive Prim(const Node& n, std::string_view name, PrimitiveType type) const {
-    const Value* v = n.Member(name);
+    const Value* v = Member(n, name);
     if (v == nullptr) return Primitive{type, 0, {}};
     if (v->kind != Value::Kind::Primitive || v->primitive.type != type) {
       Bad(fmt::format("member {} of {} has the wrong type", name, n.layout->name));
@@ -260,7 +290,7 @@ class SaveReader {
   DateTime DateMember(const Node& n, std::string_view name) const { return Prim(n, name, PrimitiveType::DateTime).AsDate(); }
 
   std::int32_t Enum(const Node& n, std::string_view name) const {
-    const Value* v = n.Member(name);
+    const Value* v = Member(n, name);
     if (v == nullptr || v->kind == Value::Kind::Null) return 0;
     return EnumValue(*v, name);
   }
@@ -273,7 +303,7 @@ class SaveReader {
 
   // A record member of a game class, or nullptr when missing or null.
   const Node* Record(const Node& n, std::string_view name, std::string_view className) const {
-    const Value* v = n.Member(name);
+    const Value* v = Member(n, name);
     if (v == nullptr || v->kind == Value::Kind::Null) return nullptr;
     return RecordValue(*v, className);
   }
@@ -290,7 +320,7 @@ class SaveReader {
   std::vector<std::pair<Value, Value>> Entries(const Node& n, std::string_view name, bool& present) const {
     present = false;
     std::vector<std::pair<Value, Value>> entries;
-    const Value* v = n.Member(name);
+    const Value* v = Member(n, name);
     if (v == nullptr || v->kind == Value::Kind::Null) return entries;
     const Node* map = Deref(g_, *v);
     std::string error;
@@ -355,7 +385,7 @@ class SaveReader {
 
   std::vector<std::int32_t> IntArray(const Node& n, std::string_view name) const {
     std::vector<std::int32_t> out;
-    const Value* v = n.Member(name);
+    const Value* v = Member(n, name);
     if (v == nullptr || v->kind == Value::Kind::Null) return out;
     const Node* a = Deref(g_, *v);
     if (a == nullptr || a->kind != Node::Kind::Array || a->lengths.size() != 1) Bad(fmt::format("member {} is not an array", name));
@@ -370,6 +400,7 @@ class SaveReader {
   }
 
   const Graph& g_;
+  mutable std::vector<KnownNames> known_;
 };
 
 }  // namespace

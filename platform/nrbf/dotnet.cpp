@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform::nrbf {
@@ -242,10 +243,21 @@ bool ReadDictionary(const Graph& graph, const Node& map, std::vector<std::pair<V
     return false;
   }
   entries.reserve(array->values.size());
+  // The pairs of a map share one layout: its "key" and "value" are found once.
+  const ClassLayout* pairLayout = nullptr;
+  std::size_t keyAt = 0, valueAt = 0;
+  auto member = [](const Node& n, std::size_t at) { return at < n.values.size() ? &n.values[at] : nullptr; };
   for (const Value& e : array->values) {
     const Node* pair = Deref(graph, e);
-    const Value* k = pair ? pair->Member("key") : nullptr;
-    const Value* v = pair ? pair->Member("value") : nullptr;
+    if (pair && pair->kind == Node::Kind::Class && pair->layout && pair->layout.get() != pairLayout) {
+      pairLayout = pair->layout.get();
+      const auto& names = pairLayout->memberNames;
+      keyAt = static_cast<std::size_t>(std::find(names.begin(), names.end(), "key") - names.begin());
+      valueAt = static_cast<std::size_t>(std::find(names.begin(), names.end(), "value") - names.begin());
+    }
+    const bool known = pair && pair->kind == Node::Kind::Class && pair->layout;
+    const Value* k = known ? member(*pair, keyAt) : nullptr;
+    const Value* v = known ? member(*pair, valueAt) : nullptr;
     if (k == nullptr || v == nullptr) {
       error = "malformed map entry";
       return false;

@@ -33,38 +33,33 @@ class IdIndex {
   // Stores `value` (not kNone) under `id`; false when the id already holds one.
   bool Insert(std::int32_t id, std::uint32_t value) {
     if (!far_.empty() && far_.count(id) != 0) return false;
+    ++inserts_;
     std::uint32_t* slot = Slot(id);
     if (slot) {
       if (*slot != kNone) return false;
       *slot = value;
-      ++count_;
       return true;
     }
-    if (!far_.emplace(id, value).second) return false;
-    ++count_;
-    return true;
+    return far_.emplace(id, value).second;
   }
 
   void Erase(std::int32_t id) {
     std::uint32_t* slot = Slot(id, /*grow=*/false);
-    if (slot && *slot != kNone) {
-      *slot = kNone;
-      --count_;
-    } else if (!far_.empty() && far_.erase(id) != 0) {
-      --count_;
-    }
+    if (slot && *slot != kNone) *slot = kNone;
+    else if (!far_.empty()) far_.erase(id);
   }
 
   void Reserve(std::size_t ids) { positive_.reserve(ids + 1); }
 
  private:
-  // The flat slot of `id`, grown when the id is near the ones already held; nullptr otherwise.
+  // The flat slot of `id`, grown when the id is near the ones stored so far; nullptr otherwise.
   std::uint32_t* Slot(std::int32_t id, bool grow = true) {
     if (id == 0 || id == INT32_MIN) return nullptr;
     std::vector<std::uint32_t>& table = id > 0 ? positive_ : negative_;
     const std::size_t i = id > 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-static_cast<std::int64_t>(id));
     if (i < table.size()) return &table[i];
-    if (!grow || i > 4 * (count_ + 64)) return nullptr;
+    // Bounded by the ids ever stored, so that a few far ids cannot make the tables large.
+    if (!grow || i > 4 * (inserts_ + 64)) return nullptr;
     table.resize(std::max(i + 1, table.size() * 2), kNone);
     return &table[i];
   }
@@ -72,7 +67,7 @@ class IdIndex {
   std::vector<std::uint32_t> positive_;
   std::vector<std::uint32_t> negative_;
   std::unordered_map<std::int32_t, std::uint32_t> far_;
-  std::size_t count_ = 0;
+  std::size_t inserts_ = 0;
 };
 
 }  // namespace platform::nrbf

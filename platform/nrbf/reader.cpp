@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/nrbf/records.h"
 
@@ -106,16 +107,19 @@ class Reader {
     return p;
   }
 
-  std::string LibraryName(std::int32_t libraryId) const {
-    auto it = libraries_.find(libraryId);
-    if (it == libraries_.end()) Fail(fmt::format("unknown library id {}", libraryId));
-    return it->second;
+  // A stream names few libraries: a short list.
+  const std::string& LibraryName(std::int32_t libraryId) const {
+    for (const auto& [id, name] : libraries_)
+      if (id == libraryId) return name;
+    Fail(fmt::format("unknown library id {}", libraryId));
   }
 
   void ReadLibrary() {
     const std::int32_t id = I32();
     std::string name = String();
-    if (!libraries_.emplace(id, std::move(name)).second) Fail(fmt::format("duplicate library id {}", id));
+    for (const auto& known : libraries_)
+      if (known.first == id) Fail(fmt::format("duplicate library id {}", id));
+    libraries_.emplace_back(id, std::move(name));
   }
 
   TypeInfo ReadAdditionalInfo(BinaryType bt) {
@@ -155,9 +159,9 @@ class Reader {
     std::shared_ptr<const ClassLayout> layout;
     if (type == RecordType::ClassWithId) {
       const std::int32_t metadataId = I32();
-      auto it = layouts_.find(metadataId);
-      if (it == layouts_.end()) Fail(fmt::format("class metadata id {} unknown", metadataId));
-      layout = it->second;
+      const std::uint32_t at = layoutIds_.Find(metadataId);
+      if (at == IdIndex::kNone) Fail(fmt::format("class metadata id {} unknown", metadataId));
+      layout = layouts_[at];
     } else {
       auto l = std::make_shared<ClassLayout>();
       l->name = String();
@@ -176,14 +180,15 @@ class Reader {
       if (!l->isSystem) l->libraryName = LibraryName(I32());
       layout = l;
     }
-    if (layouts_.count(node.id) != 0 || g.Find(node.id) != nullptr || pending_.count(node.id) != 0) {
+    if (layoutIds_.Find(node.id) != IdIndex::kNone || g.Find(node.id) != nullptr || pending_.Find(node.id) != IdIndex::kNone) {
       Fail(fmt::format("duplicate object id {}", node.id));
     }
-    layouts_.emplace(node.id, layout);
+    layoutIds_.Insert(node.id, static_cast<std::uint32_t>(layouts_.size()));
+    layouts_.push_back(layout);
     const std::size_t count = layout->memberNames.size();
     Spend(count);
     node.values.reserve(count);
-    pending_.insert(node.id);
+    pending_.Insert(node.id, 1);
     for (std::size_t i = 0; i < count; ++i) {
       if (layout->hasTypes) {
         node.values.push_back(ReadTypedValue(g, layout->memberTypes[i], depth));
@@ -191,7 +196,7 @@ class Reader {
         node.values.push_back(ReadRecordValue(g, depth, false).value);
       }
     }
-    pending_.erase(node.id);
+    pending_.Erase(node.id);
     node.layout = std::move(layout);
     const std::int32_t id = node.id;
     Register(g, std::move(node));
@@ -325,7 +330,7 @@ class Reader {
     } else {
       Spend(count);
       if (count <= Remaining()) node.values.reserve(count);
-      pending_.insert(node.id);
+      pending_.Insert(node.id, 1);
       while (node.values.size() < count) {
         RecordValue v = ReadRecordValue(g, depth, true);
         if (v.nullRun > 0 || (v.value.kind == Value::Kind::Null && v.nullRun == 0)) {
@@ -336,7 +341,7 @@ class Reader {
           node.values.push_back(std::move(v.value));
         }
       }
-      pending_.erase(node.id);
+      pending_.Erase(node.id);
     }
     const std::int32_t id = node.id;
     Register(g, std::move(node));
@@ -344,6 +349,10 @@ class Reader {
   }
 
   void ReadAll(Graph& g) {
+    // A record takes a dozen bytes or more: room for a save's count, grown beyond it.
+    const std::size_t guess = std::min<std::size_t>(bytes_.size() / 12 + 8, 1024);
+    g.Reserve(guess);
+    layouts_.reserve(guess);
     if (static_cast<RecordType>(U8()) != RecordType::SerializedStreamHeader) Fail("no stream header");
     g.rootId = I32();
     I32();  // header id
@@ -369,9 +378,10 @@ class Reader {
   ReadLimits limits_;
   std::size_t pos_ = 0;
   std::size_t elementBudget_;
-  std::unordered_map<std::int32_t, std::string> libraries_;
-  std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
-  std::unordered_set<std::int32_t> pending_;  // records being read, whose ids are already taken
+  std::vector<std::pair<std::int32_t, std::string>> libraries_;
+  IdIndex layoutIds_;  // class record id -> its layout in layouts_
+  std::vector<std::shared_ptr<const ClassLayout>> layouts_;
+  IdIndex pending_;  // records being read, whose ids are already taken
   std::vector<std::int32_t> references_;
 };
 

@@ -165,8 +165,12 @@ class Writer {
       memo.librariesDeclared = true;
     }
     const std::int32_t libraryId = memo.libraryId;
-    if (memo.metadataId == 0) memo.metadataId = MetadataIdByContent(l);
-    if (memo.metadataId > 0) {
+    if (memo.state == LayoutSeen::kNotLookedUp) {
+      const auto [state, metadataId] = MetadataByContent(l);
+      memo.state = state;
+      memo.metadataId = metadataId;
+    }
+    if (memo.state == LayoutSeen::kWritten) {
       Record(RecordType::ClassWithId);
       I32(id);
       I32(memo.metadataId);
@@ -179,23 +183,37 @@ class Writer {
       WriteTypeKinds(l.memberTypes);
       for (const TypeInfo& t : l.memberTypes) WriteAdditional(t);
       if (!l.isSystem) I32(libraryId);
-      if (memo.metadataId == -2) {
+      if (memo.state == LayoutSeen::kFirst) {
         // First of its shape: later records of the same shape refer to this one.
         metadata_.emplace(std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames), id);
         seenTypes_.emplace(id, l.memberTypes);
+        memo.state = LayoutSeen::kWritten;
         memo.metadataId = id;
       }
     }
     for (std::size_t i = 0; i < n.values.size(); ++i) WriteValue(n.values[i], l.memberTypes[i], depth);
   }
 
-  // The id of an earlier record of the same name, library and members and member types (a
-  // separate layout object of the same shape); -1 when one of that name and members differs in
-  // its types (written in full, never referred to), -2 when none was written yet.
-  std::int32_t MetadataIdByContent(const ClassLayout& l) {
+  struct LayoutSeen {
+    enum State : std::uint8_t {
+      kNotLookedUp,
+      kFirst,     // none of its name and members written yet
+      kWritten,   // written as metadataId: later records refer to it
+      kDiffers,   // one of its name and members but other member types was written: in full always
+    };
+    State state = kNotLookedUp;
+    bool librariesDeclared = false;
+    std::int32_t libraryId = 0;
+    std::int32_t metadataId = 0;  // kWritten: the record that carries the metadata
+  };
+
+  // What was written for the shape of a layout met for the first time (an earlier layout object
+  // of the same shape counts).
+  std::pair<LayoutSeen::State, std::int32_t> MetadataByContent(const ClassLayout& l) {
     auto seen = metadata_.find(std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames));
-    if (seen == metadata_.end()) return -2;
-    return seenTypes_.at(seen->second) == l.memberTypes ? seen->second : -1;
+    if (seen == metadata_.end()) return {LayoutSeen::kFirst, 0};
+    if (seenTypes_.at(seen->second) == l.memberTypes) return {LayoutSeen::kWritten, seen->second};
+    return {LayoutSeen::kDiffers, 0};
   }
 
   void WriteNullRun(std::size_t run) {
@@ -297,11 +315,6 @@ class Writer {
   struct Queued {
     const Node* node;
     std::int32_t id;  // in the stream
-  };
-  struct LayoutSeen {
-    bool librariesDeclared = false;
-    std::int32_t libraryId = 0;
-    std::int32_t metadataId = 0;  // as MetadataIdByContent; 0 before the first record
   };
 
   const Graph& g_;

@@ -413,3 +413,29 @@ TEST_F(SaveFile, WriteKilledHalfWayLeavesATemporaryThatTheNextStartRemoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every byte the writer puts out stays as it was when these files were made: the record order,
+// the numbering and which class records carry their metadata again.
+TEST(SaveBytes, TheWriterPutsOutTheKeptFilesByteForByte) {
+  struct Case {
+    const char* file;
+    SaveDataObject save;
+  };
+  const Case cases[] = {{"rich_save.dat", RichSave()}, {"sparse_save.dat", SparseSave()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(LINKBATTLE_SOURCE_DIR) + "/tests/core/golden/" + c.file, std::ios::binary);
+    const std::vector<std::uint8_t> kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(kept.empty());
+    const auto written = platform::nrbf::WriteStream(ToStreamGraph(c.save));
+    ASSERT_TRUE(written.ok) << written.error;
+    const auto diff = std::mismatch(kept.begin(), kept.end(), written.bytes.begin(), written.bytes.end());
+    EXPECT_TRUE(diff.first == kept.end() && diff.second == written.bytes.end())
+        << "first difference at byte " << (diff.first - kept.begin()) << " of " << kept.size() << " (written "
+        << written.bytes.size() << ")";
+  }
+}
+
+}  // namespace

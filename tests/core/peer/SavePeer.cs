@@ -3,7 +3,8 @@
 // game's reader and writer can be checked against an independent implementation.
 //   SavePeer write <file> <rich|sparse>   writes the scenario and prints it
 //   SavePeer read <file>                  reads the file and prints it
-//   SavePeer bench <file> <rich> <n>      writes the scenario n times, prints microseconds per write
+//   SavePeer bench <file> <rich> <n>      writes the scenario n times (to the file, to memory) and reads
+//                                         it from memory n times, prints microseconds per write and read
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -198,6 +199,12 @@ public static class SavePeer {
         inMemory.Stop();
         Console.Out.WriteLine("file_write_us " + (watch.Elapsed.TotalMilliseconds * 1000.0 / n).ToString("F2", CultureInfo.InvariantCulture));
         Console.Out.WriteLine("memory_write_us " + (inMemory.Elapsed.TotalMilliseconds * 1000.0 / n).ToString("F2", CultureInfo.InvariantCulture));
+        byte[] written = memory.ToArray();
+        for (int i = 0; i < 50; i++) f.Deserialize(new MemoryStream(written));
+        var reading = System.Diagnostics.Stopwatch.StartNew();
+        for (int i = 0; i < n; i++) f.Deserialize(new MemoryStream(written));
+        reading.Stop();
+        Console.Out.WriteLine("memory_read_us " + (reading.Elapsed.TotalMilliseconds * 1000.0 / n).ToString("F2", CultureInfo.InvariantCulture));
         return 0;
       }
       Console.Error.WriteLine("usage: SavePeer write <file> <rich|sparse> | read <file> | bench <file> rich <n>");
