@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 enum class PropColor : int32_t { Red = 0, Blu = 1, Yel = 2, RedBlu = 3, BluYel = 4, YelRed = 5, none = 6 };
+// The names files give them.
+constexpr std::string_view kPropColorNames[] = {"Red", "Blu", "Yel", "RedBlu", "BluYel", "YelRed", "none"};
+constexpr std::span<const std::string_view> EnumNames(PropColor) { return kPropColorNames; }
 
 // The value's name as the logs write it ("Red", "RedBlu", "none").
 inline const char* PropColorName(PropColor c) {

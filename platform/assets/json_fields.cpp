@@ -116,6 +116,11 @@ void JsonFieldWriter::Argument(CallArg& arg) {
   if (stack_.back()->is_object()) WriteCallArg(arg, *stack_.back());
 }
 
+void JsonFieldWriter::EnumField(std::string_view name, std::int32_t& v, std::span<const std::string_view> names) {
+  if (v >= 0 && static_cast<std::size_t>(v) < names.size()) return Put(name, std::string(names[static_cast<std::size_t>(v)]));
+  Put(name, v);
+}
+
 bool JsonFieldWriter::BeginList(std::string_view name, std::size_t&) {
   Put(name, Json::array());
   Json& top = *stack_.back();
@@ -295,6 +300,30 @@ void JsonFieldReader::Argument(CallArg& arg) {
     return Fail(f.path.empty() ? key : f.path + "." + key, error);
   }
   arg = std::move(read);
+}
+
+void JsonFieldReader::EnumField(std::string_view name, std::int32_t& v, std::span<const std::string_view> names) {
+  Frame& f = stack_.back();
+  // A number is read as before; a name is looked up.
+  const Json* j = nullptr;
+  if (f.value && f.value->is_object()) {
+    auto it = f.value->find(name);
+    if (it != f.value->end()) j = &*it;
+  } else if (f.value && f.value->is_array() && f.next < f.value->size()) {
+    j = &(*f.value)[f.next];
+  }
+  if (!j || !j->is_string()) return Field(name, v);
+  std::string path;
+  Take(name, path);
+  const auto& text = j->get_ref<const std::string&>();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == text) {
+      v = static_cast<std::int32_t>(i);
+      return;
+    }
+  std::string known;
+  for (auto n : names) known += (known.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+  Fail(path, "unknown name \"" + text + "\"; expected one of " + known + " or a whole number");
 }
 
 bool JsonFieldReader::BeginList(std::string_view name, std::size_t& size) {

@@ -44,6 +44,7 @@ class JsonFieldWriter : public FieldVisitor {
   void Reference(std::string_view name, const RefSlot& slot) override;
   void ResourceReference(std::string_view name, const ResourceSlot& slot) override;
   void Argument(CallArg& arg) override;
+  void EnumField(std::string_view name, std::int32_t& v, std::span<const std::string_view> names) override;
   bool BeginList(std::string_view name, std::size_t& size) override;
   void EndList() override;
   bool BeginRecord(std::string_view name) override;
@@ -91,6 +92,7 @@ class JsonFieldReader : public FieldVisitor {
   void Reference(std::string_view name, const RefSlot& slot) override;
   void ResourceReference(std::string_view name, const ResourceSlot& slot) override;
   void Argument(CallArg& arg) override;
+  void EnumField(std::string_view name, std::int32_t& v, std::span<const std::string_view> names) override;
   bool BeginList(std::string_view name, std::size_t& size) override;
   void EndList() override;
   bool BeginRecord(std::string_view name) override;

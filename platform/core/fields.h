@@ -11,6 +11,13 @@
 //     v.Argument(arg);                    // a CallArg: "string", "int" or "float" beside the others
 //   }
 //
+// An enumeration is a whole number in files, or a name once the enumeration declares its names,
+// in value order from 0, next to it:
+//
+//   enum class TextAnchor : int { UpperLeft, UpperCenter, ... };
+//   constexpr std::string_view kTextAnchorNames[] = {"UpperLeft", "UpperCenter", ...};
+//   constexpr std::span<const std::string_view> EnumNames(TextAnchor) { return kTextAnchorNames; }
+//
 // A reader assigns only the fields present in its source and leaves the rest as constructed.
 #pragma once
 
@@ -18,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,6 +45,12 @@ class FieldVisitor;
 
 template <class T>
 concept FieldRecord = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+
+// An enumeration that names its values for files (EnumNames, found next to the enumeration).
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+  { EnumNames(e) } -> std::convertible_to<std::span<const std::string_view>>;
+};
 
 // A reference to an object or a component inside the same tree, without its static type.
 struct RefSlot {
@@ -72,6 +86,8 @@ class FieldVisitor {
   // The one optional argument of a call by name, beside the call's other fields: at most one
   // of "string", "int" and "float".
   virtual void Argument(CallArg& arg) = 0;
+  // An enumeration's value: `names[i]` names the value i.
+  virtual void EnumField(std::string_view name, std::int32_t& v, std::span<const std::string_view> names) = 0;
   // A list: `size` is the current length going in; a reader sets the length it will fill.
   // Elements are then visited in order with the name "". False: the field is absent; skip it.
   virtual bool BeginList(std::string_view name, std::size_t& size) = 0;
@@ -85,7 +101,8 @@ class FieldVisitor {
     requires std::is_enum_v<E>
   void Field(std::string_view name, E& e) {
     auto v = static_cast<std::int32_t>(e);
-    Field(name, v);
+    if constexpr (NamedEnum<E>) EnumField(name, v, EnumNames(e));
+    else Field(name, v);
     e = static_cast<E>(v);
   }
 

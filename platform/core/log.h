@@ -6,10 +6,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -40,26 +38,6 @@ class FileSink : public LogSink {
 
  private:
   std::FILE* file_ = nullptr;
-};
-
-// Keeps every line in memory, for tests.
-class CaptureSink : public LogSink {
- public:
-  struct Line {
-    LogLevel level;
-    std::string text;
-  };
-  void Write(LogLevel level, std::string_view line) override;
-  std::vector<Line> Lines() const;
-  // True when some line of that level (any level when omitted) contains the fragment.
-  bool Contains(std::string_view fragment) const;
-  bool Contains(LogLevel level, std::string_view fragment) const;
-  int Count(std::string_view fragment) const;
-  void Clear();
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<Line> lines_;
 };
 
 class Log {

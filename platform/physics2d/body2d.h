@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/component_types.h"
@@ -22,6 +24,8 @@ class World;
 class Collider2D;
 
 enum class BodyType2D : std::int32_t { Dynamic = 0, Kinematic = 1 };
+constexpr std::string_view kBodyType2DNames[] = {"Dynamic", "Kinematic"};
+constexpr std::span<const std::string_view> EnumNames(BodyType2D) { return kBodyType2DNames; }
 
 class Body2D : public Component {
   PLATFORM_COMPONENT(Body2D)

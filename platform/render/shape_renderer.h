@@ -3,12 +3,17 @@
 // hero's mesh renderers move to the "Player" layer, its skinned ones keep theirs).
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "platform/core/component_types.h"
 #include "platform/render/renderer.h"
 
 namespace platform {
 
 enum class ShapeKind { Box, Sphere, Capsule };
+constexpr std::string_view kShapeKindNames[] = {"Box", "Sphere", "Capsule"};
+constexpr std::span<const std::string_view> EnumNames(ShapeKind) { return kShapeKindNames; }
 
 class ShapeRenderer : public Renderer {
  public:

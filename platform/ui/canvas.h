@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -26,6 +28,8 @@ class Canvas : public Component {
   PLATFORM_COMPONENT(Canvas)
  public:
   enum class Mode : int { ScreenOverlay = 0, Camera = 1 };
+  static constexpr std::string_view kModeNames[] = {"ScreenOverlay", "Camera"};
+  friend constexpr std::span<const std::string_view> EnumNames(Mode) { return kModeNames; }
 
   Mode mode = Mode::ScreenOverlay;
   Handle<Object> camera;          // the camera object that draws it in Camera mode

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "platform/assets/sprite.h"
 #include "platform/core/component_types.h"
@@ -15,6 +17,10 @@ class Image : public Graphic {
  public:
   enum class Type : int { Simple = 0, Filled = 1 };
   enum class FillMethod : int { Horizontal = 0, Vertical = 1 };
+  static constexpr std::string_view kTypeNames[] = {"Simple", "Filled"};
+  static constexpr std::string_view kFillMethodNames[] = {"Horizontal", "Vertical"};
+  friend constexpr std::span<const std::string_view> EnumNames(Type) { return kTypeNames; }
+  friend constexpr std::span<const std::string_view> EnumNames(FillMethod) { return kFillMethodNames; }
 
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }

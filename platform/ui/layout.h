@@ -7,6 +7,8 @@
 // seen: call Layout::MarkDirty (or RebuildNow).
 #pragma once
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -89,6 +91,12 @@ class GridLayout : public LayoutGroup {
   enum class Corner : int { UpperLeft, UpperRight, LowerLeft, LowerRight };
   enum class Axis : int { Horizontal, Vertical };
   enum class Constraint : int { Flexible, FixedColumnCount, FixedRowCount };
+  static constexpr std::string_view kCornerNames[] = {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"};
+  static constexpr std::string_view kAxisNames[] = {"Horizontal", "Vertical"};
+  static constexpr std::string_view kConstraintNames[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
+  friend constexpr std::span<const std::string_view> EnumNames(Corner) { return kCornerNames; }
+  friend constexpr std::span<const std::string_view> EnumNames(Axis) { return kAxisNames; }
+  friend constexpr std::span<const std::string_view> EnumNames(Constraint) { return kConstraintNames; }
 
   Vec2 cellSize{100, 100};
   Vec2 spacing{};
@@ -109,6 +117,8 @@ class SizeFitter : public Component {
   PLATFORM_COMPONENT(SizeFitter)
  public:
   enum class Fit : int { Unconstrained, PreferredSize };
+  static constexpr std::string_view kFitNames[] = {"Unconstrained", "PreferredSize"};
+  friend constexpr std::span<const std::string_view> EnumNames(Fit) { return kFitNames; }
   Fit horizontalFit = Fit::Unconstrained;
   Fit verticalFit = Fit::Unconstrained;
   // Applies the fit; returns whether the size changed.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 #include "platform/core/math.h"
 
@@ -35,6 +37,11 @@ enum class TextAnchor : int {
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight,
 };
+// The names files give them.
+constexpr std::string_view kTextAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
+constexpr std::span<const std::string_view> EnumNames(TextAnchor) { return kTextAnchorNames; }
 
 // 0, 0.5 or 1 along x (left..right) and along y (0 = top, 1 = bottom).
 inline float AnchorFractionX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/log.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST(BigInt, ComparisonsOrderTheValues) {
 }
 
 TEST(BigInt, DivisionByZeroAndAMultiplierThatIsNoNumberGiveZeroWithALogLine) {
-  auto log = std::make_shared<platform::CaptureSink>();
+  auto log = std::make_shared<testsupport::CaptureSink>();
   platform::Log::AddSink(log);
   EXPECT_EQ(BigInt(5) / BigInt(), BigInt());
   EXPECT_EQ(BigInt(5) * std::nanf(""), BigInt());

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "tests/core/table_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/log_capture.h"
 
 // Sets TZ for the life of the object and puts the old value back.
 class ScopedTimeZone {
@@ -79,7 +80,7 @@ class ProfileFixture : public testing::Test {
   DateTime Today() const { return SaveDataObject::LocalCalendarDayFromUtc(SaveDataObject::data->latestTime); }
 
   testsupport::TempFolder dir_;
-  std::shared_ptr<platform::CaptureSink> log_ = std::make_shared<platform::CaptureSink>();
+  std::shared_ptr<testsupport::CaptureSink> log_ = std::make_shared<testsupport::CaptureSink>();
   ScopedTimeZone zone_{"UTC0"};
   EventCounts events_;
   int queued_ = 0;

@@ -21,6 +21,7 @@
 #include "tests/core/save_dump.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/log_capture.h"
 
 using namespace platform::nrbf;
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ std::string Bytes(const fs::path& file) {
   return bytes;
 }
 
-int LinesWith(const platform::CaptureSink& log, const std::string& text) {
+int LinesWith(const testsupport::CaptureSink& log, const std::string& text) {
   int n = 0;
   for (auto& line : log.Lines()) n += line.text.find(text) != std::string::npos;
   return n;
@@ -72,7 +73,7 @@ class SaveFile : public testing::Test {
   std::string SavePath() const { return (dir_.path() / ("Save.dat")).string(); }
 
   testsupport::TempFolder dir_;
-  std::shared_ptr<platform::CaptureSink> log_ = std::make_shared<platform::CaptureSink>();
+  std::shared_ptr<testsupport::CaptureSink> log_ = std::make_shared<testsupport::CaptureSink>();
 };
 
 TEST_F(SaveFile, FirstStartWritesTheNewPlayerWithTheFirstDayRecords) {

@@ -6,6 +6,7 @@
 
 #include "core/table_text.h"
 #include "table_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class ShippedTables : public testing::Test {
  protected:
   void SetUp() override {
     platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
-    log_ = std::make_shared<platform::CaptureSink>();
+    log_ = std::make_shared<testsupport::CaptureSink>();
     platform::Log::AddSink(log_);
     // The start-up order.
     ASSERT_TRUE(BuffData::InitStaticData().ok());
@@ -47,7 +48,7 @@ class ShippedTables : public testing::Test {
     TableRandom::Reset();
     return drawn;
   }
-  std::shared_ptr<platform::CaptureSink> log_;
+  std::shared_ptr<testsupport::CaptureSink> log_;
   const CharacterData* heroes_ = nullptr;
   const SkillData* skills_ = nullptr;
 };

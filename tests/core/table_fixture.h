@@ -19,6 +19,7 @@
 #include "core/table_random.h"
 #include "platform/assets/resources.h"
 #include "platform/core/log.h"
+#include "tests/support/log_capture.h"
 
 // The tables a new player draws on, loaded fresh from the shipped assets as at start-up.
 inline void LoadPlayerTables() {
@@ -36,7 +37,7 @@ class TableFixture : public testing::Test {
     root_ = pattern;
     std::filesystem::create_directories(root_ / "Datas");
     platform::Resources::SetRoot(root_);
-    log_ = std::make_shared<platform::CaptureSink>();
+    log_ = std::make_shared<testsupport::CaptureSink>();
     platform::Log::AddSink(log_);
   }
   void TearDown() override {
@@ -58,7 +59,7 @@ class TableFixture : public testing::Test {
   }
 
   std::filesystem::path root_;
-  std::shared_ptr<platform::CaptureSink> log_;
+  std::shared_ptr<testsupport::CaptureSink> log_;
   int32_t lastMin_ = 0;
   int32_t lastMax_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/services/document_database.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/log_capture.h"
 
 using namespace platform;
 using namespace std::chrono_literals;
@@ -282,7 +283,7 @@ TEST(DocumentDatabaseOpen, AnUnusableFolderGivesNoDatabaseAndAnErrorLine) {
   testsupport::TempFolder folder;
   const auto file = folder.path() / "plain_file";
   std::ofstream(file) << "x";
-  auto capture = std::make_shared<CaptureSink>();
+  auto capture = std::make_shared<testsupport::CaptureSink>();
   Log::ClearSinks();
   Log::AddSink(capture);
   EXPECT_FALSE(DocumentDatabase::Open(file / "sub"));

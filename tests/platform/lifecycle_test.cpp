@@ -179,6 +179,36 @@ TEST_F(Lifecycle, ComponentsInChildrenInHierarchyOrderWithOptionalInactive) {
   EXPECT_EQ(a1->GetComponentInParent<Probe>()->name, "a1");
 }
 
+TEST_F(Lifecycle, ObjectsAndComponentsAreFoundByPathInOneCall) {
+  auto* root = Object::Create("Canvas");
+  auto* shop = Object::Create("Shop", root);
+  Object::Create("ButtonBuy", shop)->AddComponent<Probe>("buy");
+  Object::Create("Label", shop);
+  Object::KeepAcrossScenes(Object::Create("Kept"));
+  struct Case {
+    const char* path;
+    const char* probe;  // the Probe found there, or "" for none
+    bool object;        // an object stands there
+  };
+  const Case cases[] = {
+      {"Canvas/Shop/ButtonBuy", "buy", true},
+      {"Canvas/Shop/Label", "", true},
+      {"Canvas/Shop/Missing", "", false},
+      {"Canvas", "", true},
+      {"Kept", "", true},
+      {"Shop/ButtonBuy", "", false},  // a path starts at a scene root
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Object::FindInScenes(c.path) != nullptr, c.object);
+    Probe* p = Object::FindInScenes<Probe>(c.path);
+    EXPECT_EQ(p ? p->name : "", c.probe);
+  }
+  EXPECT_EQ(root->Find<Probe>("Shop/ButtonBuy")->name, "buy");
+  EXPECT_EQ(root->Find<Probe>("Shop/Label"), nullptr);
+  EXPECT_EQ(root->Find<Probe>("Shop/Missing"), nullptr);
+}
+
 TEST_F(Lifecycle, ApplicationEventsReachLiveComponentsAndQuitTearsDown) {
   struct AppProbe : Component {
     std::vector<std::string>* log;

@@ -10,7 +10,7 @@
 
 #include "platform/core/clock_source.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "tests/support/log_capture.h"
 
 namespace testsupport {
 
@@ -26,7 +26,7 @@ class HeadlessWorld : public testing::Test {
   platform::ManualClock& realClock() { return *realClock_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  std::shared_ptr<platform::CaptureSink> log = std::make_shared<platform::CaptureSink>();
+  std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
 
  private:
   std::filesystem::path dataDir_;
