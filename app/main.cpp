@@ -6,6 +6,8 @@
 #include "app/app_options.h"
 #include "app/desktop_module.h"
 #include "core/net_time_checker.h"
+#include "perf/perf_development_start.h"
+#include "perf/perf_runtime_bootstrap.h"
 #include "platform/assets/scene_asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -49,7 +51,10 @@ int main(int argc, char** argv) {
   const std::string first = options->scene.empty() ? kFirstScene : options->scene;
   auto loadFirstScene = [&] {
     platform::RegisterSceneFiles();
-    return platform::SceneManager::LoadSceneNow(first);
+    if (!platform::SceneManager::LoadSceneNow(first)) return false;
+    Velmora::Perf::PerfRuntimeBootstrap::Boot();
+    Velmora::Perf::PerfDevelopmentStart::Start(first);  // a release build starts nothing
+    return true;
   };
   if (!options->headless) return RunDesktop(*options, loadFirstScene);
   if (!options->screenshot.empty()) platform::Log::Warning("--screenshot needs the window; headless none is written");

@@ -5,6 +5,7 @@
 #include "platform/core/clock_source.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/profiler.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -12,8 +13,13 @@
 namespace platform {
 
 namespace {
+
 // Start calls that enable further components run in the same start phase, up to this depth.
 constexpr int kMaxStartRounds = 64;
+
+// Known from start-up, so that a recorder started before the first frame finds it.
+const Counters::Id kCpuFrameTimeCounter = Counters::Define(CounterCategory::Render, counter_names::kCpuMainThreadFrameTime);
+
 }  // namespace
 
 Engine& Engine::Get() {
@@ -52,6 +58,7 @@ void Engine::Reset(std::unique_ptr<ClockSource> clock) {
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Frame() {
+  const std::int64_t startNs = Counters::CpuNowNs();
   AdvanceClocks();
   RunPosted();
   RunStarts();
@@ -66,6 +73,10 @@ void Engine::Frame() {
   RunSystems(Phase::Render);
   RunDestroys();
   RunSystems(Phase::EndOfFrame);
+  // The main thread's work of this frame, for the profiler (a scene load is the next frame's).
+  const std::int64_t workNs = std::max<std::int64_t>(0, Counters::CpuNowNs() - startNs);
+  Counters::Publish(kCpuFrameTimeCounter, workNs);
+  FrameTimings::ReportCpuFrameTime(static_cast<double>(workNs) / 1e6);
   if (hasPendingScene_) {
     hasPendingScene_ = false;
     SceneManager::LoadSceneNow(pendingScene_);

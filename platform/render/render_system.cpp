@@ -4,7 +4,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/profiler.h"
 #include "platform/core/reset_hooks.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_pass.h"
 #include "platform/input/screen.h"
@@ -56,11 +58,20 @@ bool Overlaps(const DrawItem& item, Vec2 lo, Vec2 hi) {
   return a.x <= hi.x && b.x >= lo.x && a.y <= hi.y && b.y >= lo.y;
 }
 
+// Known from start-up, so that a recorder started before the first frame finds them.
+const Counters::Id kDrawCallsCounter = Counters::Define(CounterCategory::Render, counter_names::kDrawCalls);
+const Counters::Id kBatchesCounter = Counters::Define(CounterCategory::Render, counter_names::kBatches);
+const Counters::Id kSetPassCounter = Counters::Define(CounterCategory::Render, counter_names::kSetPassCalls);
+
 void RenderStep() {
   State& s = S();
   RenderSystem::BuildFrame(s.last);
   ++s.frames;
   if (s.backend) s.backend->DrawFrame(s.last);
+  const RenderStats stats = CountRenderStats(s.last);
+  Counters::Publish(kDrawCallsCounter, stats.drawCalls);
+  Counters::Publish(kBatchesCounter, stats.batches);
+  Counters::Publish(kSetPassCounter, stats.setPassCalls);
 }
 
 }  // namespace

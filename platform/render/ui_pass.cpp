@@ -92,6 +92,35 @@ void AppendCanvasItems(DrawList& out) {
   }
 }
 
+namespace {
+
+constexpr int kGuiTabStop = 4;  // columns between tab stops
+
+// A GUI label's lines: a line feed starts a new line and a tab runs on to the next tab stop.
+std::vector<TextSpan> GuiLabelSpans(const std::string& text, Color color) {
+  std::vector<TextSpan> out(1, TextSpan{"", color, false});
+  int column = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      out.push_back({"", color, true});
+      out.push_back({"", color, false});
+      column = 0;
+    } else if (c == '\t') {
+      do {
+        out.back().text += ' ';
+        ++column;
+      } while (column % kGuiTabStop != 0);
+    } else {
+      out.back().text += c;
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;  // count characters, not bytes
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void AppendGuiItems(DrawList& out) {
   for (const GuiCommand& c : Gui::commands()) {
     Vec2 center = c.rect.center();
@@ -114,6 +143,7 @@ void AppendGuiItems(DrawList& out) {
     text.center = center;
     text.size = c.rect.size();
     text.text = c.text;
+    if (c.text.find_first_of("\n\t") != std::string::npos) text.spans = GuiLabelSpans(c.text, c.textColor);
     text.color = c.textColor;
     text.fontPixels = c.textSize;
     text.bold = c.bold;

@@ -315,6 +315,8 @@ void AdNetwork::Load(AdUnit& ad) {
     a->ready_ = true;
     AdInfo info = a->Info();
     a->Loaded.Raise(answer.withObject ? &info : nullptr);
+    auto* banner = dynamic_cast<BannerAd*>(Find(id));
+    if (banner && banner->config().displayOnLoad && !banner->IsShown()) banner->ShowAd();
   });
 }
 
@@ -357,8 +359,19 @@ void AdNetwork::BannerShown(BannerAd& ad, bool shown) {
     if (s.bannerShownId == ad.id()) s.bannerShownId = 0;
     return;
   }
-  s.bannerShownId = ad.id();
   const std::uint64_t id = ad.id();
+  if (!ad.ready_) {
+    ad.shown_ = false;
+    Schedule(0, [id] {
+      if (AdUnit* a = Find(id)) {
+        AdInfo info = a->Info();
+        AdError error{-24, "The ad is not loaded"};
+        a->DisplayFailed.Raise(&info, &error);
+      }
+    });
+    return;
+  }
+  s.bannerShownId = id;
   Schedule(0, [id] {
     AdUnit* a = Find(id);
     if (!a) return;

@@ -100,6 +100,7 @@ class BannerAd : public AdUnit {
   BannerAd(std::string adUnitId, BannerConfig config);
   const BannerConfig& config() const { return config_; }
 
+  // Shows the loaded banner; DisplayFailed when nothing is loaded yet.
   void ShowAd();
   void HideAd();
   bool IsShown() const { return shown_; }

@@ -63,6 +63,12 @@ TEST_F(AdFormats, TheInterstitialLogsItsWholeLife) {
   ads->LoadInterstitial();
   Step(1);
   EXPECT_EQ(Count(LogLevel::Info, "[Adcove][Interstitial] Loaded. adUnitId=is-unit, format=INTERSTITIAL"), 1);
+  ads->LaunchTestSuite();
+  ads->ShowInterstitial();
+  Step(1);
+  EXPECT_EQ(Count(LogLevel::Warning, "[Adcove][Interstitial] DisplayFailed. adUnitId=is-unit"), 1);
+  EXPECT_TRUE(log->Contains("err=code=-23, message=Another screen is shown"));
+  AdNetwork::CloseScreen();
   ads->ShowInterstitial();
   EXPECT_EQ(AdNetwork::shownScreen(), AdNetwork::Screen::Interstitial);
   Step(1);
@@ -121,6 +127,13 @@ TEST_F(AdFormats, ADirectRewardedShowOnlyLogs) {
 TEST_F(AdFormats, TheBannerSitsAtTheBottomCentreInsideTheSafeArea) {
   platform::Screen::SetSafeArea({60, 120, 960, 1700});  // pixels from the bottom-left
   auto* ads = MakeInitialised([](AdcoveAdsManager& a) { a.bannerPlacement = "Home"; });
+  ads->CreateAdObjectsIfNeeded();
+  ads->ShowBanner();  // nothing loaded yet
+  Step(1);
+  EXPECT_EQ(Count(LogLevel::Warning, "[Adcove][Banner] DisplayFailed. adUnitId=bn-unit, format=BANNER, network=LocalNetwork, "
+                                     "placement=Home, revenue=0.000000 err=code=-24, message=The ad is not loaded"),
+            1);
+  EXPECT_EQ(AdNetwork::BannerRect(), platform::UiRect{});
   ads->LoadBanner();
   Step(1);
   EXPECT_EQ(Count(LogLevel::Info, "[Adcove][Banner] Loaded. adUnitId=bn-unit"), 1);

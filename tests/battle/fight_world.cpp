@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "analytics/i_analytics_service.h"
 #include "battle/buff_manager.h"
 #include "battle/health_bar_controller.h"
 #include "battle/ui_anim_controller.h"
@@ -21,30 +20,12 @@
 
 using namespace platform;
 using Velmora::Analytics::AnalyticsManager;
-using Velmora::Analytics::AnalyticsMap;
 
 namespace battletest {
 
 std::vector<ClipCall> FightWorld::clipCalls;
 
 namespace {
-
-class RecordingService : public Velmora::Analytics::IAnalyticsService {
- public:
-  explicit RecordingService(std::vector<Sent>& sent) : sent_(sent) {}
-  bool IsReady() const override { return true; }
-  void SetUserId(std::string_view) override {}
-  void SetUserProperty(std::string_view, std::string_view) override {}
-  void LogEvent(std::string_view name) override { sent_.push_back({std::string(name), {}}); }
-  void LogEvent(std::string_view name, const AnalyticsMap& p) override { sent_.push_back({std::string(name), p}); }
-  void WriteUserDocument(std::string_view, std::string_view, const AnalyticsMap&) override {}
-  void IncrementUserField(std::string_view, std::string_view, std::string_view field, std::int64_t) override {
-    sent_.push_back({"+" + std::string(field), {}});
-  }
-
- private:
-  std::vector<Sent>& sent_;
-};
 
 // Buffs at level 1 have the first effect; the revive has a second level for "used".
 constexpr const char* kBuffTable =
@@ -186,7 +167,7 @@ void FightWorld::SetUp() {
   SaveDataObject::SetDataPathFileName(dataDir().string(), "Save.dat");
   SaveDataObject::SetQueuedSaveHandler([](float) {});
   SaveDataObject::InitNewSaveDataObject();
-  AnalyticsManager::UseServiceForTests(std::make_unique<RecordingService>(sent), "uid");
+  AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");
 
   for (auto [path, json] : {std::pair{"Idle", R"({"length": 1, "loop": true})"}, std::pair{"Normal", kNormalClip},
                             std::pair{"Special", kSpecialClip}, std::pair{"Down", kDownClip}}) {

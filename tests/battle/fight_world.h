@@ -16,6 +16,7 @@
 #include "battle/player_controller.h"
 #include "battle/text_anim_player.h"
 #include "battle/stage_controller.h"
+#include "tests/support/recording_analytics.h"
 #include "platform/anim/animator.h"
 #include "platform/core/method_table.h"
 #include "platform/core/object.h"
@@ -24,10 +25,7 @@
 namespace battletest {
 
 // One analytics call: an event with its parameters, or a counter increment ("+field").
-struct Sent {
-  std::string name;
-  Velmora::Analytics::AnalyticsMap params;
-};
+using Sent = testsupport::SentAnalytics;
 
 // What a model's clips did, in order: "Hit" with the clip's argument, or "EndHit".
 struct ClipCall {

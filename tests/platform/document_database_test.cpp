@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cmath>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/services/analytics_service.h"
 #include "platform/services/document_database.h"
+#include "platform/services/cloud_store_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/log_capture.h"
 
@@ -136,6 +139,14 @@ TEST_F(DocumentDatabaseTest, AnIncrementBeyondSixtyFourBitsFaultsAndKeepsTheValu
   ASSERT_TRUE(Write("users", "u1", {{"n", max - 1}}).IsCompleted());
   EXPECT_TRUE(Write("users", "u1", {{"n", FieldIncrement{1}}}).IsCompleted()) << "up to the maximum itself";
   EXPECT_EQ(std::get<std::int64_t>(db_->Read("users", "u1")->at("n")), max);
+}
+
+TEST(CloudStoreFile, ANamedPipeInItsPlaceIsRefusedAtOnceAndLeftAlone) {
+  testsupport::TempFolder folder;
+  ASSERT_EQ(::mkfifo(CloudStoreFile(folder.path()).c_str(), 0644), 0);
+  EXPECT_FALSE(DocumentDatabase::Open(folder.path()));
+  EXPECT_FALSE(AnalyticsService::Open(folder.path()));
+  EXPECT_TRUE(std::filesystem::is_fifo(CloudStoreFile(folder.path())));
 }
 
 TEST_F(DocumentDatabaseTest, EmptyMergeCreatesTheDocument) {

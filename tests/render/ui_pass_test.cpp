@@ -55,6 +55,27 @@ TEST_F(RenderWorld, CanvasThenGuiInTopLeftPixels) {
   EXPECT_NEAR(g.center.y, 35, 0.5f);
 }
 
+namespace {
+
+class GuiLines : public Component {
+ protected:
+  void OnGui() override { Gui::LabelAt({10, 10, 200, 150}, "ab\tc\nd\t\u00e9\tx"); }
+};
+
+}  // namespace
+
+TEST_F(RenderWorld, GuiLabelsBreakAtLineFeedsAndRunTabsToTheNextStop) {
+  Object::Create("Gui")->AddComponent<GuiLines>();
+  Step();
+  const auto items = frame().From("Gui");
+  ASSERT_EQ(items.size(), 1u);
+  const auto& spans = items[0]->spans;
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0].text, "ab  c");
+  EXPECT_TRUE(spans[1].lineBreak);
+  EXPECT_EQ(spans[2].text, "d   \u00e9   x") << "stops every 4 characters, not bytes";
+}
+
 TEST_F(RenderWorld, HiddenUiDrawsNothing) {
   Object* canvas = CreateUiObject("Canvas");
   canvas->AddComponent<Canvas>();
