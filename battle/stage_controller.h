@@ -1,5 +1,7 @@
 // The battle's conductor: owns the battle state, which every battle part asks before it acts,
-// and takes every accepted link from the board (CircleSelectAttack).
+// takes every accepted link from the board (CircleSelectAttack), passes the turn between the
+// hero and the enemy once both reported the end of their action, counts the waves, pauses, and
+// sets the stage up again for the next try.
 //
 // Queries and writers are static and read the scene's one instance; with no instance every
 // query answers false (so nothing reacts to touches) and the writers do nothing.

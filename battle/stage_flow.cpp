@@ -10,7 +10,6 @@
 #include "battle/stage_controller.h"
 #include "battle/ui_anim_controller.h"
 #include "board/circle_manager.h"
-#include "core/buff_data.h"
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "fx/particle_player.h"

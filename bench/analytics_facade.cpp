@@ -3,7 +3,8 @@
 // and 10,000 counter increments through the static API; the stand-ins write on their own
 // threads, and "drain_ms" is how long they took to finish after the last call. "Stored": each
 // call through to SQLite, a batch of calls and then the wait for the writers; "per_event" is
-// the whole cost of one.
+// the whole cost of one,
+// in wall time (the work is on other threads).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -96,7 +97,7 @@ void BM_FacadeLogThreeParametersStored(benchmark::State& state) {
   }
   ReportPerEvent(state);
 }
-BENCHMARK(BM_FacadeLogThreeParametersStored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacadeLogThreeParametersStored)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FacadeIncrementUserStatStored(benchmark::State& state) {
   StartedFacade facade;
@@ -107,7 +108,7 @@ void BM_FacadeIncrementUserStatStored(benchmark::State& state) {
   }
   ReportPerEvent(state);
 }
-BENCHMARK(BM_FacadeIncrementUserStatStored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacadeIncrementUserStatStored)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FacadeLogThreeParametersQueued(benchmark::State& state) {
   StartedFacade facade;

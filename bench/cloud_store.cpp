@@ -2,7 +2,8 @@
 // putting an analytics event or a counter increment on the writer's queue; the SQLite work runs
 // on the writer's thread, and "drain_ms" is how long it took to finish after the last call.
 // "Stored" benchmarks time each call through to the store: a batch of calls, then the wait until
-// the writer has put every one of them in SQLite; "per_event" is the whole cost of one.
+// the writer has put every one of them in SQLite; "per_event" is the whole cost of one,
+// in wall time (the work is on other threads).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -58,7 +59,7 @@ void BM_LogEventWithThreeParametersStored(benchmark::State& state) {
   }
   ReportPerEvent(state);
 }
-BENCHMARK(BM_LogEventWithThreeParametersStored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogEventWithThreeParametersStored)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_IncrementUserFieldStored(benchmark::State& state) {
   ScratchFolder folder;
@@ -76,7 +77,7 @@ void BM_IncrementUserFieldStored(benchmark::State& state) {
   if (failed > 0) state.SkipWithError("increments failed");
   ReportPerEvent(state);
 }
-BENCHMARK(BM_IncrementUserFieldStored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncrementUserFieldStored)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_LogEventWithThreeParametersQueued(benchmark::State& state) {
   ScratchFolder folder;

@@ -269,6 +269,7 @@ platform::Routine CircleManager::RemoveCircles(PropColor color) {
   });
   while (!removing_.empty()) {
     co_await platform::WaitSeconds(0.08f);
+    if (removing_.empty()) break;
     platform::Object* circle = removing_.front().get();
     removing_.erase(removing_.begin());
     if (!circle) continue;

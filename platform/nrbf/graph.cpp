@@ -102,7 +102,7 @@ Node* Graph::Find(std::int32_t id) {
   return at == IdIndex::kNone ? nullptr : &nodes_[at];
 }
 
-bool Graph::Add(Node node) {
+bool Graph::Add(Node&& node) {
   if (!index_.Insert(node.id, static_cast<std::uint32_t>(nodes_.size()))) return false;
   nodes_.push_back(std::move(node));
   return true;

@@ -137,7 +137,7 @@ class Graph {
   Node* Find(std::int32_t id);
   const Node* Root() const { return Find(rootId); }
   // Adds a node under its id; false when the id is taken.
-  bool Add(Node node);
+  bool Add(Node&& node);
   std::size_t size() const { return nodes_.size(); }
   // Every node, in the order added.
   const std::vector<Node>& nodes() const { return nodes_; }

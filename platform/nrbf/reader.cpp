@@ -140,7 +140,7 @@ class Reader {
     return t;
   }
 
-  void Register(Graph& g, Node node) {
+  void Register(Graph& g, Node&& node) {
     if (node.id == 0) Fail("object id 0");
     const std::int32_t id = node.id;
     if (!g.Add(std::move(node))) Fail(fmt::format("duplicate object id {}", id));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "analytics/analytics_user_id.h"
+#include "platform/core/random.h"
 #include "tests/analytics/analytics_fixture.h"
+#include "tests/support/engine_random.h"
 
 using namespace Velmora::Analytics;
 using analyticstest::Param;
@@ -15,6 +17,18 @@ class AnalyticsSessions : public analyticstest::AnalyticsWorld {
   void Wait(double seconds) { realClock().Advance(seconds); }
   std::string SessionsOf(const std::string& uid) { return "users/" + uid + "/sessions"; }
 };
+
+TEST_F(AnalyticsSessions, TheUserAndSessionIdsLeaveTheGamesRandomNumbersAsSeeded) {
+  platform::Random::InitState(77);
+  const auto seeded = testsupport::NextEngineNumbers();
+  platform::Random::InitState(77);
+  auto* m = StartManager();  // a new fallback id and the first session
+  ASSERT_TRUE(m);
+  engine().SetPaused(true);
+  engine().SetPaused(false);  // a second session
+  EXPECT_EQ(testsupport::NextEngineNumbers(), seeded);
+  EXPECT_NE(m->sessionId, AnalyticsManager::UserId());
+}
 
 TEST_F(AnalyticsSessions, PauseResumeAndQuitLeaveSessionDocumentsAndCountersInTheStore) {
   auto* m = StartManager();

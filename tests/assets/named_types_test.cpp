@@ -32,14 +32,29 @@ class TestStore : public Component {
   }
 };
 
+// A store built on the first: reached by its own name, with its base's members and one more.
+constexpr const char* kOutlet = "TestOutlet,Assembly-Test";
+class TestOutlet : public TestStore {
+  PLATFORM_METHODS(TestOutlet)
+
+ public:
+  std::int32_t Stock() const { return 7; }
+  static void DeclareMethods(MethodTable& m) {
+    TestStore::DeclareMethods(m);
+    m.Method("Stock", &TestOutlet::Stock);
+  }
+};
+
 class NamedTypesTest : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
     NamedTypes::Register<TestStore>(kStore);
+    NamedTypes::Register<TestOutlet>(kOutlet);
   }
   void TearDown() override {
     NamedTypes::Unregister(kStore);
+    NamedTypes::Unregister(kOutlet);
     TestStore::instance.Reset();
     HeadlessWorld::TearDown();
   }
@@ -101,6 +116,22 @@ TEST_F(NamedTypesTest, EveryFailedLookupOrCallIsAReportedFailure) {
   ASSERT_TRUE(gone.ok());
   EXPECT_FALSE(NamedTypes::Find(kStore)->IsInstance(gone.value));
   EXPECT_EQ(NamedTypes::Call(kStore, gone.value, "Buy", {text}).failure, NamedFailure::NoInstance);
+}
+
+TEST_F(NamedTypesTest, ADerivedTypeReachesItsBasesMembersByItsOwnName) {
+  auto* outlet = Object::Create("Outlet")->AddComponent<TestOutlet>();
+  std::vector<std::string> got;
+  std::any handler = Delegate<std::string, std::string>([&](std::string id, std::string) { got.push_back(id); });
+  ASSERT_TRUE(NamedTypes::AddHandler(kOutlet, outlet, "Failed", handler).ok());
+  ASSERT_TRUE(NamedTypes::Call(kOutlet, outlet, "Buy", {std::any(std::string("orb_130"))}).ok());
+  EXPECT_EQ(got, (std::vector<std::string>{"orb_130"}));
+  auto stock = NamedTypes::Call(kOutlet, std::any(static_cast<Component*>(outlet)), "Stock", {});
+  ASSERT_TRUE(stock.ok()) << stock.message;
+  EXPECT_EQ(std::any_cast<std::int32_t>(stock.value), 7);
+  // A plain store is not an outlet, and has no "Stock".
+  auto* store = Object::Create("Store")->AddComponent<TestStore>();
+  EXPECT_EQ(NamedTypes::Call(kOutlet, store, "Stock", {}).failure, NamedFailure::NoInstance);
+  EXPECT_EQ(NamedTypes::Call(kStore, store, "Stock", {}).failure, NamedFailure::UnknownMember);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/buff_manager.h"
+#include "battle/player_controller.h"
 #include "battle/stage_controller.h"
 #include "board/board_test_turns.h"
 #include "board/circle_manager.h"
@@ -119,6 +120,13 @@ class BoardScene : public testsupport::BattleWorld {
     Press(path.front());
     for (std::size_t i = 1; i < path.size(); ++i) MoveTo(path[i]);
     if (release) Release(path.back());
+  }
+
+  // A hero side without a body: it only keeps the attack the board hands over.
+  PlayerController* AddHero() {
+    auto* hero = Object::Create("Hero")->AddComponent<PlayerController>();
+    StageController::sc->player = hero;
+    return hero;
   }
 
   std::vector<Object*> Linked() const {

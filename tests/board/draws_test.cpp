@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/core/random.h"
+
 namespace board_test {
 namespace {
 
@@ -64,6 +66,22 @@ TEST_F(Draws, NumbersFollowTheirWeightsAndTheDoublingChance) {
     for (const auto& [number, n] : seen) EXPECT_TRUE(c.share.count(number)) << "drew " << number;
     for (const auto& [number, share] : c.share)
       EXPECT_NEAR(seen[number] / double(kDraws), share, 0.01) << "number " << number;
+  }
+}
+
+TEST_F(Draws, ADroppedCircleDrawsItsPlaceThenItsColourThenItsNumber) {
+  HoldBuffs(rows, {{13005, 5}, {13007, 1}, {13006, 1}});
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    platform::Random::InitState(seed);
+    const float x = platform::Random::Range(board->leftX, board->rightX);
+    const PropColor color = board->GetCircleColorIdx();
+    const int number = board->GetCircleNum();
+    platform::Random::InitState(seed);
+    board->GetExtraCircle();
+    Object* dropped = board->circles.back().get();
+    EXPECT_FLOAT_EQ(dropped->transform().position().x, board->transform().position().x + x);
+    EXPECT_EQ(Prop(dropped)->colorValue, color) << "seed " << seed;
+    EXPECT_EQ(Prop(dropped)->value, number) << "seed " << seed;
   }
 }
 

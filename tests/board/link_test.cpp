@@ -38,7 +38,9 @@ TEST_F(Link, AnAcceptedLinkScoresItsValuesWithEachDoublingCircleDoublingTheSum) 
     int score;
   };
   const Case cases[] = {{{3, 4, 5}, 12}, {{X2, 3, 4}, 9}, {{3, X2, 4}, 10}, {{3, 4, X2}, 14}, {{X2, X2, X2}, 8}};
+  PlayerController* hero = AddHero();
   for (const Case& c : cases) {
+    hero->attackCnt = 0;
     std::vector<std::pair<PropColor, int>> looks;
     for (int v : c.values) looks.push_back({C::Red, v});
     auto path = PaintAll(looks);
@@ -50,6 +52,8 @@ TEST_F(Link, AnAcceptedLinkScoresItsValuesWithEachDoublingCircleDoublingTheSum) 
     EXPECT_TRUE(StageController::IsPlayerAction());
     for (Object* o : path) EXPECT_FALSE(OnBoard(o));
     StepSeconds(1.2f);
+    EXPECT_EQ(hero->attackCnt, c.score);  // the battle got the score
+    EXPECT_EQ(hero->attackColor, C::Red);
     Settle();
   }
 }
@@ -165,6 +169,7 @@ TEST_F(Link, ALinkOfTwoColourCirclesAttacksInTheEnemysColourWhenItHoldsIt) {
     PropColor attack;
   };
   // RedBlu holds Red and Blu; against Yel the colour stays what an earlier link left (Red).
+  PlayerController* hero = AddHero();
   for (const Case c : {Case{C::Blu, C::Blu}, {C::Red, C::Red}, {C::Yel, C::Red}}) {
     StageController::sc->enemyColor = c.enemy;
     selector->selectedColor = C::Red;
@@ -173,11 +178,13 @@ TEST_F(Link, ALinkOfTwoColourCirclesAttacksInTheEnemysColourWhenItHoldsIt) {
     EXPECT_TRUE(StageController::IsPlayerAction());
     EXPECT_EQ(selector->selectedColor, c.attack) << "enemy " << PropColorName(c.enemy);
     StepSeconds(1.2f);
+    EXPECT_EQ(hero->attackColor, c.attack);
     Settle();
   }
 }
 
 TEST_F(Link, TheRemovalTakesOneCircleEvery80msAndHandsOverAfter700msMore) {
+  PlayerController* hero = AddHero();
   auto p = PaintAll({{C::Red, 1}, {C::Red, 1}, {C::Red, 1}});
   Drag(p, false);
   platform::ApplyWindowEvent({platform::WindowEvent::Kind::MouseUp, WindowPixel(p[2]->transform().position())});
@@ -197,8 +204,10 @@ TEST_F(Link, TheRemovalTakesOneCircleEvery80msAndHandsOverAfter700msMore) {
   EXPECT_TRUE(board->isCircleStop);
   EXPECT_EQ(static_cast<int>(board->circles.size()), countAfterRelease);
   for (std::size_t i = 0; i < board->circles.size(); ++i) EXPECT_EQ(board->circles[i]->transform().position(), moved[i]);
+  EXPECT_EQ(hero->attackCnt, 0);
   StepSeconds(0.15f);
   EXPECT_FALSE(board->isCircleStop);
+  EXPECT_EQ(hero->attackCnt, 3);  // handed over 0.94 s after the release
 }
 
 TEST_F(Link, AReleaseOverAButtonKeepsTheLinkAndAPressOverOneNeverReachesTheBoard) {

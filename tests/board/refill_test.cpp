@@ -163,6 +163,7 @@ TEST_F(Refill, TheStateGoingBackToBeforeOrGameOverDropsTheLinkAndAPauseKeepsIt) 
 TEST_F(Refill, AResetDuringTheRemovalDropsTheHandOverButLeavesNoFrozenOrEmptyBoard) {
   Settle();
   if (auto* turns = Object::FindAnyOfType<BoardTestTurns>()) turns->SetEnabled(false);
+  PlayerController* hero = AddHero();
   auto path = PaintAll({{C::Red, 1}, {C::Red, 1}, {C::Red, 1}, {C::Red, 1}});
   Drag(path);
   StepSeconds(0.1f);  // one circle gone, three still waiting
@@ -173,7 +174,7 @@ TEST_F(Refill, AResetDuringTheRemovalDropsTheHandOverButLeavesNoFrozenOrEmptyBoa
   EXPECT_FALSE(board->isCircleStop);
   for (Object* o : path) EXPECT_FALSE(o->activeSelf());
   StepSeconds(2);
-  EXPECT_TRUE(StageController::IsPlayerAction());  // no attack was handed over
+  EXPECT_EQ(hero->attackCnt, 0);  // no attack was handed over
   Settle();
   EXPECT_EQ(Count(), 20);
 }

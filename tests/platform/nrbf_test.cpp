@@ -2,10 +2,12 @@
 // that are damaged or hostile.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/nrbf/dotnet.h"
+#include "platform/nrbf/id_index.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/records.h"
 #include "platform/nrbf/writer.h"
@@ -208,6 +210,35 @@ TEST(NrbfReader, DeepNestingIsRefusedWithoutExhaustingTheStack) {
   const ReadResult r = ReadStream(s.b);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("nested too deeply"), std::string::npos) << r.error;
+}
+
+}  // namespace
+
+namespace {
+
+// Ids near zero sit in flat tables and far ones in a map; growing the tables past an id stored
+// in the map must not lose or duplicate it.
+TEST(NrbfIds, EveryIdIsFoundOnceWhereverItIsKept) {
+  platform::nrbf::IdIndex index;
+  const std::int32_t far = 1000;
+  EXPECT_TRUE(index.Insert(far, 7));  // beyond what the few ids so far allow in a table
+  // Enough ids that the positive table grows past `far`.
+  for (std::int32_t id = 1; id <= 600; ++id) EXPECT_TRUE(index.Insert(id, 100u + static_cast<std::uint32_t>(id)));
+  EXPECT_TRUE(index.Insert(-3, 9));
+  EXPECT_TRUE(index.Insert(INT32_MAX, 11));
+  EXPECT_TRUE(index.Insert(INT32_MIN, 12));
+  struct Case { std::int32_t id; std::uint32_t value; };
+  const Case cases[] = {{far, 7}, {1, 101}, {600, 700}, {-3, 9}, {INT32_MAX, 11}, {INT32_MIN, 12}, {0, platform::nrbf::IdIndex::kNone},
+                        {601, platform::nrbf::IdIndex::kNone}, {-4, platform::nrbf::IdIndex::kNone}};
+  for (const auto& c : cases) EXPECT_EQ(index.Find(c.id), c.value) << c.id;
+  for (const auto& c : cases)
+    if (c.value != platform::nrbf::IdIndex::kNone) EXPECT_FALSE(index.Insert(c.id, 1)) << "taken twice: " << c.id;
+  index.Erase(far);
+  index.Erase(2);
+  EXPECT_EQ(index.Find(far), platform::nrbf::IdIndex::kNone);
+  EXPECT_EQ(index.Find(2), platform::nrbf::IdIndex::kNone);
+  EXPECT_TRUE(index.Insert(far, 8));
+  EXPECT_EQ(index.Find(far), 8u);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <set>
-#include <vector>
 
 #include "platform/core/random.h"
 #include "platform/system/random_id.h"
+#include "tests/support/engine_random.h"
 
 namespace {
 
@@ -20,16 +19,11 @@ TEST(RandomId, IsThirtyTwoLowercaseHexDigitsAndNeverRepeats) {
 }
 
 TEST(RandomId, TwoRunsOnOneSeedGetDifferentIdsAndTheGamesNumbersStayAsSeeded) {
-  auto numbers = [] {
-    std::vector<std::uint32_t> out;
-    for (int i = 0; i < 8; ++i) out.push_back(platform::Random::NextUInt());
-    return out;
-  };
   platform::Random::InitState(2024);
-  const auto untouched = numbers();
+  const auto untouched = testsupport::NextEngineNumbers();
   platform::Random::InitState(2024);
   const std::string first = platform::NewRandomId128Hex();
-  EXPECT_EQ(numbers(), untouched);
+  EXPECT_EQ(testsupport::NextEngineNumbers(), untouched);
   platform::Random::InitState(2024);
   EXPECT_NE(platform::NewRandomId128Hex(), first);
 }
