@@ -10,6 +10,8 @@
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
 #include "platform/assets/resources.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/battle/fight_world.h"
 #include "tests/support/temp_folder.h"
@@ -174,6 +176,63 @@ TEST_F(Waves, TheNextEnemyEntersAFrameAfterTheWaveTextAndEndsTheTurnUnlessAReset
     EXPECT_EQ(StageController::IsPlayerInput(), !reset);
     EXPECT_EQ(StageController::IsEnemyTurn(), reset);
   }
+}
+
+TEST_F(Waves, TheRowScrollsUntilTheLastIconsShowTheLastWavesThenTheRingMoves) {
+  using platform::Image;
+  for (int s = 0; s < 4; ++s) row->enemyIcons.push_back(std::make_shared<platform::Sprite>());
+  row->atbColors = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+  Object* line = Object::Create("Line", row->object());
+  line->AddComponent<platform::RectTransform>()->SetAnchoredPosition({0, 7});
+  row->iconListLine = line;
+  for (int j = 0; j < 5; ++j) {
+    Object* icon = Object::Create("Icon", row->object());
+    for (const char* part : {"ColorCircle", "RoundCircle", "EndWave"}) Object::Create(part, icon)->AddComponent<Image>();
+    Object::Create("Image", icon->Find("EndWave"))->AddComponent<Image>();
+    row->iconList.push_back(icon);
+  }
+  auto img = [&](int icon, const char* part) { return row->iconList[icon]->Find(part)->GetComponent<Image>(); };
+  auto sprite = [&](int icon) {
+    const auto& s = img(icon, "ColorCircle")->sprite();
+    for (int k = 0; k < 4; ++k)
+      if (row->enemyIcons[k] == s) return k;
+    return -1;
+  };
+
+  struct Case {
+    std::int32_t current, ringIcon;
+    float lineX, lineScale;
+    int firstSprite, lastSprite;
+    bool firstEndWave, lastEndWave;  // the last wave never has one
+  };
+  // Stage 12: eight waves, the last a grade 1 boss, five icons.
+  const Case cases[] = {{0, 0, 15, 1.15f, 1, 1, true, true},
+                        {2, 0, -3, 1.25f, 1, 1, true, true},
+                        {4, 1, -15, 1.15f, 0, 2, false, false},
+                        {7, 4, -15, 1.15f, 0, 2, false, false}};
+  Build(12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    while (row->enemyIdx < c.current) row->SetNextEnemy();
+    EXPECT_EQ(row->waveText->text(), "WAVE" + std::to_string(c.current + 1) + "/8");
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(img(j, "RoundCircle")->enabled(), j == c.ringIcon) << "icon " << j;
+    EXPECT_EQ(line->GetComponent<platform::RectTransform>()->anchoredPosition().x, c.lineX);
+    EXPECT_EQ(line->GetComponent<platform::RectTransform>()->anchoredPosition().y, 7);
+    EXPECT_EQ(line->transform().localScale().x, c.lineScale);
+    EXPECT_EQ(sprite(0), c.firstSprite);
+    EXPECT_EQ(sprite(4), c.lastSprite);
+    EXPECT_EQ(img(0, "EndWave")->enabled(), c.firstEndWave);
+    EXPECT_EQ(img(0, "EndWave/Image")->enabled(), c.firstEndWave);
+    EXPECT_EQ(img(4, "EndWave")->enabled(), c.lastEndWave);
+  }
+  std::size_t shownFirst = static_cast<std::size_t>(std::min(row->enemyIdx, 3));
+  EXPECT_EQ(img(0, "ColorCircle")->color(), row->atbColors[static_cast<int>(row->enemyInfos[shownFirst].atrColor)]);
+  row->SetNextEnemy();
+  EXPECT_EQ(row->enemyIdx, 7) << "past the last wave nothing moves";
+  EXPECT_EQ(row->waveText->text(), "WAVE8/8");
+  row->SetEndWave();
+  EXPECT_EQ(sprite(4), 1);
+  EXPECT_FALSE(img(4, "RoundCircle")->enabled());
 }
 
 }  // namespace
