@@ -57,8 +57,8 @@ class AnalyticsLogging : public analyticstest::AnalyticsWorld {
     SaveDataObject::data->gem = gem;
     SaveDataObject::data->key01 = key;
     SaveDataObject::SetQueuedSaveHandler([](float) {});  // no save file here
-    auto* m = CreateManager(/*trackSessions=*/false);
-    Step();  // start: the baselines are read
+    // Wait for the start-up chain: its backend swap would otherwise land mid-test.
+    auto* m = StartManager(/*trackSessions=*/false);
     UseRecorder("uid");  // forget the start-up's own calls
     return m;
   }
