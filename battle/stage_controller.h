@@ -59,6 +59,8 @@ class StageController : public platform::Component {
   std::vector<platform::Handle<CharController>> endTurnList;
 
   void VisitFields(platform::FieldVisitor& v) override;
+  // What the scene's buttons call.
+  static void DeclareMethods(platform::MethodTable& m);
 
   // --- state queries
   static bool IsBeforeGame();
@@ -128,6 +130,8 @@ class StageController : public platform::Component {
 
  private:
   void InitOnce();
+  // The pause button's call from the scene (files reach instance methods only).
+  void PauseButtonPushedByButton() { PauseButtonPushed(); }
   static void SetState(GameState state);
   void CheckTutorial();
   void SetVisible(platform::Object* o, bool visible);
