@@ -229,6 +229,8 @@ void FightWorld::StartStage() {
   stage->StartGame();
   StepSeconds(0.6);
   ASSERT_TRUE(StageController::IsPlayerInput());
+  // The fight has no board to pass an opening stage's lesson on: end it as the title button does.
+  if (TutorialManager* tutor = TutorialManager::tutor.get()) tutor->SetTutEnd();
 }
 
 void FightWorld::Settle(GameState state) {

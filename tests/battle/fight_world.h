@@ -54,7 +54,7 @@ class FightWorld : public testsupport::HeadlessWorld {
 
   // Runs frames of the world's step until `seconds` of clock time have passed.
   void StepSeconds(double seconds);
-  // The stage as the start button leaves it: PlayerInput after the 0.5 s wait.
+  // The stage as the start button leaves it: PlayerInput after the 0.5 s wait, with no lesson.
   void StartStage();
   // Stops every routine of the fight, both combatants at home, no reports, no buffs.
   void Settle(GameState state);
