@@ -35,8 +35,10 @@ class ComponentTypes {
  public:                                              \
   const char* TypeName() const override { return #Type; }
 
+// Registration also gives the type its cast id, so lookups never assign one mid-frame.
 #define PLATFORM_REGISTER_COMPONENT(Type)                                                     \
   namespace {                                                                                 \
   [[maybe_unused]] const bool registered_##Type = ::platform::ComponentTypes::Register( \
       #Type, [] { return std::unique_ptr<::platform::Component>(new Type()); });              \
+  [[maybe_unused]] const std::uint32_t castId_##Type = ::platform::detail::CastTypeId<Type>(); \
   }
