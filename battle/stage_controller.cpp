@@ -9,7 +9,6 @@
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
 #include "platform/core/kept_instance.h"
-#include "platform/core/method_table.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
 
@@ -31,17 +30,6 @@ void StageController::VisitFields(platform::FieldVisitor& v) {
   v.Field("menuUI", menuUI);
   v.Field("warningAnim", warningAnim);
   v.Field("doubleRewardButton", doubleRewardButton);
-}
-
-void StageController::DeclareMethods(platform::MethodTable& m) {
-  Component::DeclareMethods(m);
-  m.Method("StartGame", &StageController::StartGame)
-      .Method("PauseButtonPushed", &StageController::PauseButtonPushedByButton)
-      .Method("GetToNextStage", &StageController::GetToNextStage)
-      .Method("ResetStage", &StageController::ResetStage)
-      .Method("GetToTitle", &StageController::GetToTitle)
-      .Method("DisableMenu", &StageController::DisableMenu)
-      .Method("ResetUI", &StageController::ResetUI);
 }
 
 void StageController::OnCreate() {

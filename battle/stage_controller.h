@@ -61,8 +61,6 @@ class StageController : public platform::Component {
   std::vector<platform::Handle<CharController>> endTurnList;
 
   void VisitFields(platform::FieldVisitor& v) override;
-  // What the scene's buttons call.
-  static void DeclareMethods(platform::MethodTable& m);
 
   // --- state queries
   static bool IsBeforeGame();
