@@ -129,7 +129,8 @@ Object* FightWorld::Combatant(const std::string& name, float x, const std::strin
   o->AddComponent<CharPosAnimEvent>();
   Animator* model = AnimatedObject(modelName, kModelController, holder);
   model->object()->AddComponent<ClipLog>();
-  model->object()->AddComponent<CharAnimEvent>();
+  // Bound as the enemy side binds the models it places under "PosAnim".
+  model->object()->AddComponent<CharAnimEvent>()->InitCharAnimEvent();
   Object::Create("DmgTxtLoc", model->object())->transform().SetLocalPosition(Vec3{0, 2, 0});
   Object::Create("OnTarget", model->object())->transform().SetLocalPosition(Vec3{0, 1, 0});
   return o;
