@@ -102,7 +102,8 @@ TEST_F(StageEndScreens, EachWarningShowsItsBannerFadesItAndHidesItAgain) {
     EXPECT_GT(Alpha(a, banner), early) << trigger << ": fades in";
     EXPECT_EQ(a->object()->Find(banner + "/Label")->GetComponent<Text>()->color().a, Alpha(a, banner)) << trigger;
     for (const auto& other : warnings) {
-      if (other.second != banner) EXPECT_FALSE(Shown(a, other.second)) << trigger << " " << other.second;
+      if (other.second == banner) continue;
+      EXPECT_FALSE(Shown(a, other.second)) << trigger << " " << other.second;
     }
     Step(90);  // past its 1.6 s
     EXPECT_FALSE(Shown(a, banner)) << trigger << ": hidden again";
