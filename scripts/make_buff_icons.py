@@ -4,8 +4,10 @@ the level star of the offer buttons: a coloured badge with a white pictogram of 
 does. Run from the repository root; the files it writes are committed."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_file import write_rgba  # noqa: E402
 
 OUT = os.path.join("assets", "Sprites", "Buffs")
 SIZE = 128
@@ -191,19 +193,10 @@ def render(layers, size=SIZE):
             rows += bytes((int(r), int(g), int(b), int(round(255 * a / (SS * SS)))))
     return rows
 
-def write_png(path, size, rows):
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-
 def main():
     for n, layers in sorted(ICONS.items()):
-        write_png(os.path.join(OUT, "Buff%02d.png" % n), SIZE, render(layers))
-    write_png(os.path.join(OUT, "LvStar.png"), 48, render(LEVEL_STAR, 48))
+        write_rgba(os.path.join(OUT, "Buff%02d.png" % n), SIZE, SIZE, render(layers))
+    write_rgba(os.path.join(OUT, "LvStar.png"), 48, 48, render(LEVEL_STAR, 48))
 
 if __name__ == "__main__":
     main()

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/support/local_ad_service.h"
 
 using namespace platform;
 
@@ -142,26 +143,13 @@ AdcoveAdsManager* BuffWorld::MakeAds(std::optional<float> closeAfter) {
   AdNetworkScript script;
   script.closeAfterSeconds = closeAfter;
   AdNetwork::SetScript(script);
-  Object* holder = Object::Create("Ads");
-  holder->SetActive(false);
-  auto* ads = holder->AddComponent<AdcoveAdsManager>();
-  ads->androidAppKey = "test-app-key";
-  ads->rewardedAdUnitId = "rw-unit";
-  ads->initializeDelaySeconds = 0;
-  holder->SetActive(true);
+  auto* ads = testsupport::CreateLocalAdService();
   Step(4);
   EXPECT_TRUE(ads->initSucceeded());
   return ads;
 }
 
 void BuffWorld::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60 - 1e-6))); }
-
-int BuffWorld::Count(LogLevel level, const std::string& fragment) const {
-  int n = 0;
-  for (const auto& line : log->Lines())
-    if (line.level == level && line.text.find(fragment) != std::string::npos) ++n;
-  return n;
-}
 
 std::vector<std::string> BuffWorld::TakeTriggers(Animator* a) {
   std::vector<std::string> out;

@@ -42,7 +42,7 @@ class BuffWorld : public testsupport::HeadlessWorld {
   // real seconds (none: they wait for their close button).
   AdcoveAdsManager* MakeAds(std::optional<float> closeAfter = 1.0f);
   void StepSeconds(double seconds);
-  int Count(platform::LogLevel level, const std::string& fragment) const;
+  int Count(platform::LogLevel level, const std::string& fragment) const { return log->Count(level, fragment); }
 
   // The offer as the player sees it.
   std::vector<std::int32_t> Offered() const { return buffs->candidateBuffs; }
