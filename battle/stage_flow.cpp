@@ -3,6 +3,7 @@
 
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_names.h"
+#include "battle/action_cam.h"
 #include "battle/buff_manager.h"
 #include "battle/char_controller.h"
 #include "battle/enemy_controller.h"
@@ -147,13 +148,20 @@ Routine StageController::DelayedReset(float delay) {
   UIAnimController::SetAnimsIdle();
   if (player) player->ResetCharacter();
   if (enemy) enemy->ResetCharacters();
+  ResetCamera();
   co_await WaitSeconds(0.2f);
 
   if (player) player->ResetCharacter();
   if (enemy) enemy->ResetCharacters();
+  ResetCamera();
   endTurnList.clear();
   GetReady();
   BuffManager::HideSelectionUI();
+}
+
+// A zoom or shake of the last stage, or one a routine started during the reset, ends here.
+void StageController::ResetCamera() {
+  if (ActionCam* cam = ActionCam::mCam.get()) cam->ResetCam();
 }
 
 // ---------------------------------------------------------------- menus and heroes
