@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "battle/buff_manager.h"
+#include "battle/char_pos_anim_event.h"
 #include "battle/health_bar_controller.h"
 #include "battle/player_controller.h"
 #include "battle/stage_controller.h"
 #include "battle/ui_anim_controller.h"
+#include "core/buff_numbers.h"
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
 #include "platform/core/fields.h"
@@ -27,8 +29,6 @@ PLATFORM_REGISTER_COMPONENT(CharController)
 
 namespace {
 constexpr std::int32_t kCombo15Quest = 14006;
-constexpr std::int32_t kMaxHpBuff = 13015;
-constexpr std::int32_t kMaxHpBuffExtra = 13023;
 }  // namespace
 
 void CharController::VisitFields(platform::FieldVisitor& v) {
@@ -55,7 +55,7 @@ void CharController::OnCreate() {
 // ---------------------------------------------------------------- stats
 
 std::int32_t CharController::MaxHP() const {
-  float sum = BuffManager::GetBuffEffectNum(kMaxHpBuff) + BuffManager::GetBuffEffectNum(kMaxHpBuffExtra);
+  float sum = BuffManager::GetBuffEffectNum(BuffNum::MaxHp) + BuffManager::GetBuffEffectNum(BuffNum::MaxHpExtra);
   auto p = static_cast<std::int32_t>(std::trunc(sum));
   return maxHP * (p + 100) / 100;
 }
@@ -86,6 +86,7 @@ void CharController::InitChar(const CharInfo& charInfo) {
 }
 
 void CharController::SetTmpChar() {
+  if (auto* events = object()->GetComponent<CharPosAnimEvent>()) events->InitPosAnimEvent();
   Object* holder = object()->Find("PosAnim");
   anim = holder ? holder->GetComponentInChildren<Animator>() : nullptr;
   dmgTextLoc = anim ? anim->object()->Find("DmgTxtLoc") : nullptr;

@@ -11,6 +11,7 @@
 #include "battle/stage_controller.h"
 #include "battle/ui_anim_controller.h"
 #include "board/circle_manager.h"
+#include "core/buff_numbers.h"
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "fx/particle_player.h"
@@ -27,8 +28,6 @@ using Velmora::Analytics::AnalyticsEventNames;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kRecoverBuff = 13011;
-constexpr std::int32_t kMaxHpBuff = 13015;
 constexpr std::int32_t kNewHeroParticle = 17;
 constexpr float kResetDelay = 0.6f;
 }  // namespace
@@ -188,6 +187,6 @@ void StageController::ActiveImmediateSkill(std::int32_t buffNum) {
   PlayerController* hero = sc ? sc->player.get() : nullptr;
   if (!hero) return;
   auto v = static_cast<std::int32_t>(BuffManager::GetBuffEffectNum(buffNum));
-  if (buffNum == kMaxHpBuff) hero->IncreaseMaxHP(v);
-  else if (buffNum == kRecoverBuff) hero->RecoverHP(v);
+  if (buffNum == BuffNum::MaxHp) hero->IncreaseMaxHP(v);
+  else if (buffNum == BuffNum::Recover) hero->RecoverHP(v);
 }
