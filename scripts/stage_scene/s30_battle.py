@@ -9,6 +9,7 @@ from .scene import comp, obj, ref
 def combatant(name, side, position, rotation=None, layer=None):
     return obj(name, [comp("CharController", enemy=ref("Enemy" if name == "Hero" else "Hero"), moveSpeed=10),
                       side,
+                      comp("CharPosAnimEvent"),
                       comp("Animator")],
                children=[obj("PosAnim", layer=layer)],
                position=position, rotation=rotation, layer=layer)
