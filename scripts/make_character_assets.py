@@ -5,11 +5,13 @@ particles the clips play, and the ModelCheck scene that shows a few models side 
 Run from the repository root; the files it writes are committed.
 
 Layout the battle expects of a combatant (the scene builds the combatant object itself):
-  combatant object: CharController, CharPosAnimEvent, an Animator with "Animators/HeroPos" or
-                    "Animators/EnemyPos" (its clips move the child "PosAnim"), identity rotation
+  combatant object: CharController, CharPosAnimEvent and an Animator with "Animators/CharPos"
+                    (its clips move the child "PosAnim"); the hero unturned on the left, the
+                    enemy on the right turned 180 degrees about y
     PosAnim         the model instance lies here
-Models stand on their feet at the local origin, the hero looking along +x and an enemy along
--x, seen from a camera looking along +z; they are about 1.7 units tall."""
+Models stand on their feet at the local origin looking along local +x, seen by a camera that
+looks along +z; an enemy model is built with its camera side at local +z, so that it shows
+that side once turned. They are about 1.7 units tall."""
 import csv
 import json
 import os
@@ -91,18 +93,18 @@ BONES = [
 ]
 
 
-def eyes(look, white, pupil, size=1.0):
-    """Two eyes on the side of the head that faces the camera, turned toward `look`."""
+def eyes(white, pupil, size=1.0):
+    """Two eyes on the side of the head that faces the camera, looking ahead."""
     out = []
     for i, x in enumerate((0.07, 0.2)):
-        ex = x * look
+        ex = x
         out.append(node("Eye%d" % (i + 1), (ex, 0.03, -0.24), [
-            node("Pupil", (0.025 * look, -0.005, -0.03), components=[shape(SPHERE, [0.075 * size] * 3, pupil)])],
+            node("Pupil", (0.025, -0.005, -0.03), components=[shape(SPHERE, [0.075 * size] * 3, pupil)])],
             [shape(SPHERE, [0.135 * size] * 3, white)]))
     return out
 
 
-def weapon_parts(kind, look, c):
+def weapon_parts(kind, c):
     """The weapon held in the right hand, blade up at rest; `c` is the look's colours."""
     metal, grip, accent = c["metal"], c["grip"], c["accent"]
     if kind == "sword":
@@ -116,7 +118,7 @@ def weapon_parts(kind, look, c):
                 part("Tip", SPHERE, [0.13] * 3, metal, (0, 0.84, 0), 0.03)]
     if kind == "axe":
         return [part("Shaft", BOX, [0.05, 0.7, 0.04], grip, (0, 0.25, 0)),
-                part("Head", BOX, [0.26, 0.22, 0.04], metal, (0.08 * look, 0.52, 0), 0.03)]
+                part("Head", BOX, [0.26, 0.22, 0.04], metal, (0.08, 0.52, 0), 0.03)]
     if kind == "hammer":
         return [part("Shaft", BOX, [0.05, 0.65, 0.04], grip, (0, 0.22, 0)),
                 part("Head", BOX, [0.3, 0.2, 0.2], metal, (0, 0.55, 0), 0.03)]
@@ -124,44 +126,44 @@ def weapon_parts(kind, look, c):
         return [part("Shaft", BOX, [0.05, 0.95, 0.04], grip, (0, 0.3, 0)),
                 part("Orb", SPHERE, [0.2] * 3, accent, (0, 0.82, 0), 0.03)]
     if kind == "club":
-        return [part("Club", CAPSULE, [0.16, 0.6, 0.16], grip, (0.02 * look, 0.3, 0), 0.03)]
+        return [part("Club", CAPSULE, [0.16, 0.6, 0.16], grip, (0.02, 0.3, 0), 0.03)]
     if kind == "claw":
-        return [part("Claw", BOX, [0.05, 0.22, 0.03], metal, (0.05 * look, 0.1, 0)),
-                part("Claw2", BOX, [0.05, 0.18, 0.03], metal, (0.1 * look, 0.06, 0))]
+        return [part("Claw", BOX, [0.05, 0.22, 0.03], metal, (0.05, 0.1, 0)),
+                part("Claw2", BOX, [0.05, 0.18, 0.03], metal, (0.1, 0.06, 0))]
     raise ValueError(kind)
 
 
-def character(name, look, c, weapon, layer, head_extras=(), body_extras=(), scale=1.0, shield=False):
-    """One model: `look` +1 faces +x (hero), -1 faces -x (enemy); `c` holds its colours."""
+def character(name, kind, c, weapon, head_extras=(), body_extras=(), scale=1.0, shield=False):
+    """One model of `kind` "Hero" or "Enemy", looking along local +x; `c` holds its colours."""
     skin, cloth, trim, legs, boots = c["skin"], c["cloth"], c["trim"], c["legs"], c["boots"]
 
     def arm(side, x, z):
         lower = side + "LowerArm"
-        hand_kids = [node("RightThumbProximal", (0.03 * look, 0.03, -0.05))] if side == "Right" else []
+        hand_kids = [node("RightThumbProximal", (0.03, 0.03, -0.05))] if side == "Right" else []
         if side == "Right":
-            hand_kids.append(node("Weapon", (0, 0, -0.06), weapon_parts(weapon, look, c)))
+            hand_kids.append(node("Weapon", (0, 0, -0.06), weapon_parts(weapon, c)))
         elif shield:
-            hand_kids.append(part("Shield", BOX, [0.08, 0.42, 0.34], c["accent"], (0.06 * look, 0.02, 0.02), 0.03))
-        return node(side + "UpperArm", (x * look, 0.02, z), [
+            hand_kids.append(part("Shield", BOX, [0.08, 0.42, 0.34], c["accent"], (0.06, 0.02, 0.02), 0.03))
+        return node(side + "UpperArm", (x, 0.02, z), [
             part("Sleeve", CAPSULE, [0.15, 0.26, 0.15], cloth, (0, -0.08, 0)),
-            node(lower, (0.03 * look, -0.2, 0), [
+            node(lower, (0.03, -0.2, 0), [
                 part("Forearm", CAPSULE, [0.13, 0.2, 0.13], skin, (0, -0.05, 0)),
-                node("EyeCenter", (0.05 * look, -0.08, 0)),
-                node(side + "Hand", (0.04 * look, -0.15, 0), hand_kids,
+                node("EyeCenter", (0.05, -0.08, 0)),
+                node(side + "Hand", (0.04, -0.15, 0), hand_kids,
                      [shape(SPHERE, [0.15] * 3, c["glove"])]),
             ]),
         ])
 
     def leg(side, x, z):
-        return node(side + "Leg", (x * look, 0.3, z), [
+        return node(side + "Leg", (x, 0.3, z), [
             part("Thigh", CAPSULE, [0.17, 0.3, 0.17], legs, (0, -0.04, 0)),
-            node(side + "Foot", (0.05 * look, -0.24, 0), components=[shape(BOX, [0.24, 0.1, 0.15], boots)]),
+            node(side + "Foot", (0.05, -0.24, 0), components=[shape(BOX, [0.24, 0.1, 0.15], boots)]),
         ])
 
     head = node("Head", (0, 0.4, 0), [
         part("Face", SPHERE, [0.62] * 3, skin, outline=0.06),
-        node("EyeCenter", (0.2 * look, 0.03, 0)),
-        *eyes(look, c["eyeWhite"], c["pupil"], c.get("eyeSize", 1.0)),
+        node("EyeCenter", (0.2, 0.03, 0)),
+        *eyes(c["eyeWhite"], c["pupil"], c.get("eyeSize", 1.0)),
         *head_extras,
     ])
     chest = node("UpperChest", (0, 0.3, 0), [head, arm("Right", 0.08, -0.27), arm("Left", 0.02, 0.27)])
@@ -179,14 +181,28 @@ def character(name, look, c, weapon, layer, head_extras=(), body_extras=(), scal
         node("OnTarget", (0, 0.8, 0)),
         node("DmgTxtLoc", (0, 1.85, 0)),
     ], [
-        {"type": "Animator", "fields": {"controller": "Animators/%sModel" % ("Hero" if look > 0 else "Enemy")}},
+        {"type": "Animator", "fields": {"controller": "Animators/%sModel" % kind}},
         {"type": "HumanoidBones", "fields": {"bones": bones}},
         {"type": "CharAnimEvent"},
     ])
     if scale != 1.0:
         rig["scale"] = [scale, scale, scale]
-    set_layer(root, layer)
+    if kind == "Enemy":
+        mirror_z(root)
+    set_layer(root, "Player" if kind == "Hero" else "Enemy")
     return root
+
+
+def mirror_z(o):
+    """The enemy's combatant is turned 180 degrees about y: what must face the camera is built
+    on the local +z side."""
+    if "position" in o:
+        o["position"][2] = -o["position"][2]
+    for c in o.get("components", []):
+        if "center" in c.get("fields", {}):
+            c["fields"]["center"][2] = -c["fields"]["center"][2]
+    for k in o.get("children", []):
+        mirror_z(k)
 
 
 def set_layer(o, layer):
@@ -213,29 +229,29 @@ HERO_LOOKS = [
 ]
 
 
-def hero_extras(kind, hair, trim, look):
-    head = [node("Hair", (-0.05 * look, 0.08, 0.05), components=[shape(SPHERE, [0.66] * 3, hair)])]
+def hero_extras(kind, hair, trim):
+    head = [node("Hair", (-0.05, 0.08, 0.05), components=[shape(SPHERE, [0.66] * 3, hair)])]
     body = []
     if kind == "cape":
-        body.append(part("Cape", BOX, [0.36, 0.7, 0.05], trim, (-0.2 * look, 0.1, 0.22)))
+        body.append(part("Cape", BOX, [0.36, 0.7, 0.05], trim, (-0.2, 0.1, 0.22)))
     elif kind == "hat":
         head += [part("HatBrim", BOX, [0.8, 0.06, 0.7], hair, (0, 0.26, 0), 0.03),
-                 part("HatTop", CAPSULE, [0.36, 0.42, 0.36], "#4A2E80", (-0.04 * look, 0.45, 0.02), 0.03)]
+                 part("HatTop", CAPSULE, [0.36, 0.42, 0.36], "#4A2E80", (-0.04, 0.45, 0.02), 0.03)]
     elif kind == "band":
         head.append(part("Band", BOX, [0.64, 0.08, 0.64], trim, (0, 0.14, 0)))
     elif kind == "horns":
-        head += [part("HornA", CAPSULE, [0.09, 0.26, 0.09], "#F0E6D0", (-0.12 * look, 0.34, -0.12), 0.02),
-                 part("HornB", CAPSULE, [0.09, 0.26, 0.09], "#F0E6D0", (0.1 * look, 0.34, -0.12), 0.02)]
+        head += [part("HornA", CAPSULE, [0.09, 0.26, 0.09], "#F0E6D0", (-0.12, 0.34, -0.12), 0.02),
+                 part("HornB", CAPSULE, [0.09, 0.26, 0.09], "#F0E6D0", (0.1, 0.34, -0.12), 0.02)]
     elif kind == "bow":
-        head.append(part("Bow", BOX, [0.26, 0.14, 0.06], "#D0306A", (-0.18 * look, 0.26, -0.16), 0.03))
+        head.append(part("Bow", BOX, [0.26, 0.14, 0.06], "#D0306A", (-0.18, 0.26, -0.16), 0.03))
     elif kind == "mask":
-        head.append(part("Mask", BOX, [0.5, 0.16, 0.04], "#2A2A38", (0.1 * look, -0.14, -0.28)))
+        head.append(part("Mask", BOX, [0.5, 0.16, 0.04], "#2A2A38", (0.1, -0.14, -0.28)))
     elif kind == "helmet":
-        head.append(part("Helmet", SPHERE, [0.68, 0.68, 0.68], trim, (-0.04 * look, 0.14, 0.04), 0.03))
-        head.append(part("Crest", BOX, [0.06, 0.22, 0.3], "#E04060", (-0.02 * look, 0.5, 0.02)))
+        head.append(part("Helmet", SPHERE, [0.68, 0.68, 0.68], trim, (-0.04, 0.14, 0.04), 0.03))
+        head.append(part("Crest", BOX, [0.06, 0.22, 0.3], "#E04060", (-0.02, 0.5, 0.02)))
     elif kind == "crown":
         head.append(part("Crown", BOX, [0.44, 0.14, 0.44], "#F0C030", (0, 0.32, 0), 0.03))
-        body.append(part("Cape", BOX, [0.38, 0.72, 0.05], "#7A1E2E", (-0.2 * look, 0.1, 0.22)))
+        body.append(part("Cape", BOX, [0.38, 0.72, 0.05], "#7A1E2E", (-0.2, 0.1, 0.22)))
     return head, body
 
 
@@ -247,8 +263,8 @@ def heroes():
         c = {"skin": SKIN, "cloth": cloth, "trim": trim, "legs": "#3A3440", "boots": "#5A3A28",
              "glove": "#8A5A34", "eyeWhite": "#FFFFFF", "pupil": "#1A2040",
              "metal": "#D8E0EA", "grip": "#6A4A2A", "accent": trim}
-        head, body = hero_extras(extra, hair, trim, 1)
-        root = character(str(num), 1, c, weapon, "Player", head, body,
+        head, body = hero_extras(extra, hair, trim)
+        root = character(str(num), "Hero", c, weapon, head, body,
                          shield=extra == "helmet")
         dump(os.path.join(ASSETS, "Prefabs", "Characters", "Heroes", "%d.json" % num),
              {"kind": "template", "root": root})
@@ -283,7 +299,6 @@ def enemy_name(letter, n):
 
 
 def enemies():
-    look = -1
     names = []
     for letter, (body, dark, light) in ENEMY_COLOURS.items():
         for n in range(1, ENEMY_NUMBERS + 1):
@@ -299,12 +314,12 @@ def enemies():
                 head += [part("EarA", SPHERE, [0.22] * 3, body, (0.2, 0.24, 0.08), 0.04),
                          part("EarB", SPHERE, [0.22] * 3, body, (-0.2, 0.24, 0.08), 0.04)]
             elif extra == "helm":
-                head.append(part("Helm", SPHERE, [0.7] * 3, "#5A5E6E", (0.03, 0.12, 0.05), 0.03))
+                head.append(part("Helm", SPHERE, [0.7] * 3, "#5A5E6E", (-0.03, 0.12, 0.05), 0.03))
             elif extra == "crest":
                 head.append(part("Crest", BOX, [0.3, 0.14, 0.06], light, (0.02, 0.34, -0.05), 0.03))
-            head.append(part("Fang", BOX, [0.05, 0.07, 0.03], "#FFFFFF", (-0.16, -0.15, -0.27)))
+            head.append(part("Fang", BOX, [0.05, 0.07, 0.03], "#FFFFFF", (0.16, -0.15, -0.27)))
             name = enemy_name(letter, n)
-            root = character(name, look, c, weapon, "Enemy", head, [], scale=size)
+            root = character(name, "Enemy", c, weapon, head, [], scale=size)
             dump(os.path.join(ASSETS, "Prefabs", "Characters", "Enemys", name + ".json"),
                  {"kind": "template", "root": root})
             names.append(name)
@@ -325,9 +340,9 @@ POSE_PARTS = [
 ]
 
 
-def model_clip(length, keys=None, events=(), loop=False, look=1):
-    """`keys` maps (path, property) to [(time, delta)]; position deltas are added to the rest
-    pose; x (and z rotation) are mirrored for models that face -x."""
+def model_clip(length, keys=None, events=(), loop=False, side=1):
+    """`keys` maps (path, property) to [(time, value)]: position deltas added to the rest pose,
+    whole rotations. `side` -1 is an enemy model, built with its camera side at local +z."""
     keys = keys or {}
     curves = []
     for path, prop, rest in POSE_PARTS:
@@ -335,9 +350,9 @@ def model_clip(length, keys=None, events=(), loop=False, look=1):
         out = []
         for t, d in ks:
             if prop == "position":
-                v = (rest[0] + d[0] * look, rest[1] + d[1], rest[2] + d[2])
+                v = (rest[0] + d[0], rest[1] + d[1], rest[2] * side + d[2])
             else:
-                v = (d[0], d[1] * look, d[2] * look)  # rotations are whole poses
+                v = d
             out.append({"time": round(t, 4), "value": r3(v)})
         curves.append({"path": path, "property": prop, "keys": out})
     return {"length": length, "loop": loop, "events": [ev(*e) for e in events], "curves": curves}
@@ -361,7 +376,7 @@ def lunge(t0, t1, t2, dx=0.3, dy=0.0):
 
 
 # Normal attacks: the hit lands in the first frames, before the fastest combo step (0.09 s).
-def normal_attacks(look):
+def normal_attacks(side):
     chop = {(RIG, "position"): lunge(0.02, 0.06, 0.26),
             (R_ARM, "position"): [(0, (0, 0.12, 0)), (0.05, (0.12, 0.02, 0)), (0.26, (0, 0, 0))],
             (WEAPON, "rotation"): [(0, (0, 0, 35)), (0.05, (0, 0, -90)), (0.2, (0, 0, -90)), (0.26, (0, 0, -90))]}
@@ -378,13 +393,13 @@ def normal_attacks(look):
     leap = {(RIG, "position"): [(0, (0, 0.1, 0)), (0.05, (0.3, 0.05, 0)), (0.27, (0, 0, 0))],
             (WEAPON, "rotation"): [(0, (0, 0, 40)), (0.04, (0, 0, -90)), (0.27, (0, 0, -90))]}
     return [
-        ("Attack0", model_clip(0.28, chop, [(0.05, "MeleeAttack", "RP|100|NR")], look=look)),
-        ("Attack1", model_clip(0.28, thrust, [(0.05, "MeleeAttack", "RP|100|SN")], look=look)),
-        ("Attack2", model_clip(0.28, upper, [(0.05, "MeleeAttack", "RP|100|N1")], look=look)),
-        ("Attack3", model_clip(0.28, kick, [(0.05, "MeleeAttack", "RK|100|N2")], look=look)),
+        ("Attack0", model_clip(0.28, chop, [(0.05, "MeleeAttack", "RP|100|NR")], side=side)),
+        ("Attack1", model_clip(0.28, thrust, [(0.05, "MeleeAttack", "RP|100|SN")], side=side)),
+        ("Attack2", model_clip(0.28, upper, [(0.05, "MeleeAttack", "RP|100|N1")], side=side)),
+        ("Attack3", model_clip(0.28, kick, [(0.05, "MeleeAttack", "RK|100|N2")], side=side)),
         ("Attack4", model_clip(0.28, punch, [(0.05, "MeleeAttack", "LP|100|NR"),
-                                             (0.06, "PlayExtraParticleP", "LP|2")], look=look)),
-        ("Attack5", model_clip(0.28, leap, [(0.04, "MeleeAttack", "RP|100|SN")], look=look)),
+                                             (0.06, "PlayExtraParticleP", "LP|2")], side=side)),
+        ("Attack5", model_clip(0.28, leap, [(0.04, "MeleeAttack", "RP|100|SN")], side=side)),
     ]
 
 
@@ -392,7 +407,7 @@ def normal_attacks(look):
 FINISHERS = ["DF", "DB", "AF", "AB", "ND", "DF", "F1", "W1", "DB", "AF", "ND", "F2", "W2", "DS"]
 
 
-def special(skill, look):
+def special(skill, side):
     grade = 1 if skill <= 6 else 2 if skill <= 11 else 3
     colour_fx = 3 + (skill - 1) % 3  # 3, 4, 5: the skill colour's flash
     t = 0.0
@@ -433,10 +448,10 @@ def special(skill, look):
     wpn += [(end, (0, 0, -90))]
     events.append((end, "EndHit"))
     keys = {(RIG, "position"): rig, (R_ARM, "position"): arm, (WEAPON, "rotation"): wpn}
-    return model_clip(round(end, 4), keys, events, look=look)
+    return model_clip(round(end, 4), keys, events, side=side)
 
 
-def enemy_attacks(look):
+def enemy_attacks(side):
     out = []
     for k in range(4):
         first = 0.25 + 0.05 * k
@@ -454,11 +469,11 @@ def enemy_attacks(look):
                   (first + 0.75, "EndHit")]
         if k == 3:
             events.insert(0, (0.0, "PlayExtraParticle", "EY|7"))
-        out.append(("EnemyAttack%d" % k, model_clip(round(first + 0.75, 4), keys, events, look=look)))
+        out.append(("EnemyAttack%d" % k, model_clip(round(first + 0.75, 4), keys, events, side=side)))
     return out
 
 
-def reactions(look):
+def reactions(side):
     back = -1
     out = []
     # Hits 0..3 (random for NR and SN, 1 and 2 for N1 and N2) and 4, lifted (floating).
@@ -466,16 +481,16 @@ def reactions(look):
         dx = back * (0.12 + 0.04 * k)
         out.append(("Hit%d" % k, model_clip(0.32, {
             (RIG, "position"): [(0, (0, 0, 0)), (0.05, (dx, 0.02 * k, 0)), (0.32, (0, 0, 0))],
-            (RIG, "rotation"): [(0, (0, 0, 0)), (0.05, (0, 0, 12 if k % 2 == 0 else 8)), (0.32, (0, 0, 0))]}, look=look)))
+            (RIG, "rotation"): [(0, (0, 0, 0)), (0.05, (0, 0, 12 if k % 2 == 0 else 8)), (0.32, (0, 0, 0))]}, side=side)))
     out.append(("Hit4", model_clip(0.5, {
         (RIG, "position"): [(0, (0, 0, 0)), (0.12, (-0.1, 0.35, 0)), (0.38, (-0.12, 0.3, 0)), (0.5, (0, 0, 0))],
-        (RIG, "rotation"): [(0, (0, 0, 0)), (0.12, (0, 0, 20)), (0.5, (0, 0, 0))]}, look=look)))
+        (RIG, "rotation"): [(0, (0, 0, 0)), (0.12, (0, 0, 20)), (0.5, (0, 0, 0))]}, side=side)))
     # Falls, held lying until "idle": -1 (DS) is the collapse of a finished fighter.
     def fall(length, dx, lift, angle):
         return model_clip(length, {
             (RIG, "position"): [(0, (0, 0, 0)), (length * 0.4, (dx * 0.6, lift, 0)), (length, (dx, 0.12, 0))],
             (RIG, "rotation"): [(0, (0, 0, 0)), (length * 0.5, (0, 0, angle * 0.3)), (length * 0.51, (0, 0, angle)),
-                                (length, (0, 0, angle))]}, look=look)
+                                (length, (0, 0, angle))]}, side=side)
     out.append(("Death", fall(0.6, -0.3, 0.05, 90)))
     for k in range(8):
         dx = [-0.35, -0.45, -0.3, -0.5, -0.35, -0.5, -0.6, -0.7][k]
@@ -485,37 +500,37 @@ def reactions(look):
     out.append(("Fly", model_clip(0.3, {
         (RIG, "rotation"): [(0, (0, 0, 0)), (0.15, (0, 0, 35)), (0.3, (0, 0, 35))],
         (R_ARM, "position"): [(0, (0, 0, 0)), (0.15, (-0.1, 0.3, 0))],
-        (L_ARM, "position"): [(0, (0, 0, 0)), (0.15, (-0.1, 0.3, 0))]}, look=look)))
+        (L_ARM, "position"): [(0, (0, 0, 0)), (0.15, (-0.1, 0.3, 0))]}, side=side)))
     out.append(("Dodge", model_clip(0.4, {
         (RIG, "position"): [(0, (0, 0, 0)), (0.1, (-0.45, 0.15, 0)), (0.3, (-0.4, 0, 0)), (0.4, (0, 0, 0))]},
-        [(0.0, "PlayExtraParticle", "PL|1")], look=look)))
+        [(0.0, "PlayExtraParticle", "PL|1")], side=side)))
     out.append(("Dash", model_clip(0.4, {
         (RIG, "position"): [(0, (0, 0, 0)), (0.1, (0.05, 0.06, 0)), (0.2, (0, 0, 0)), (0.3, (0.05, 0.06, 0)), (0.4, (0, 0, 0))],
         (RIG, "rotation"): [(0, (0, 0, -10)), (0.4, (0, 0, -10))],
-        (R_LEG, "position"): [(0, (0.12, 0, 0)), (0.2, (-0.12, 0.05, 0)), (0.4, (0.12, 0, 0))]}, loop=True, look=look)))
+        (R_LEG, "position"): [(0, (0.12, 0, 0)), (0.2, (-0.12, 0.05, 0)), (0.4, (0.12, 0, 0))]}, loop=True, side=side)))
     out.append(("Next", model_clip(0.4, {
-        (RIG, "position"): [(0, (0, 0, 0)), (0.2, (0, 0.2, 0)), (0.4, (0, 0, 0))]}, look=look)))
+        (RIG, "position"): [(0, (0, 0, 0)), (0.2, (0, 0.2, 0)), (0.4, (0, 0, 0))]}, side=side)))
     # The revive clip ends with EndHit: that end is what clears the pending revive.
     out.append(("Revive", model_clip(0.9, {
         (RIG, "position"): [(0, (-0.3, 0.12, 0)), (0.4, (-0.1, 0.3, 0)), (0.9, (0, 0, 0))],
         (RIG, "rotation"): [(0, (0, 0, 90)), (0.4, (0, 0, 20)), (0.9, (0, 0, 0))]},
-        [(0.05, "PlayExtraParticle", "PL|1"), (0.9, "EndHit")], look=look)))
+        [(0.05, "PlayExtraParticle", "PL|1"), (0.9, "EndHit")], side=side)))
     out.append(("Idle", model_clip(1.2, {
         (RIG, "position"): [(0, (0, 0, 0)), (0.6, (0, 0.025, 0)), (1.2, (0, 0, 0))],
         (R_ARM, "position"): [(0, (0, 0, 0)), (0.6, (0, 0.02, 0)), (1.2, (0, 0, 0))],
-        (L_ARM, "position"): [(0, (0, 0, 0)), (0.6, (0, 0.02, 0)), (1.2, (0, 0, 0))]}, loop=True, look=look)))
+        (L_ARM, "position"): [(0, (0, 0, 0)), (0.6, (0, 0.02, 0)), (1.2, (0, 0, 0))]}, loop=True, side=side)))
     return out
 
 
-def model_controller(kind, look):
+def model_controller(kind, side):
     """kind "Hero" or "Enemy"; returns the controller and writes its clips."""
-    clips = reactions(look)
+    clips = reactions(side)
     if kind == "Hero":
-        clips += normal_attacks(look)
-        clips += [("Special%02d" % s, special(s, look)) for s in range(1, SKILLS + 1)]
-        clips.append(("SpecialAny", special(0, look)))
+        clips += normal_attacks(side)
+        clips += [("Special%02d" % s, special(s, side)) for s in range(1, SKILLS + 1)]
+        clips.append(("SpecialAny", special(0, side)))
     else:
-        clips += enemy_attacks(look)
+        clips += enemy_attacks(side)
     for name, clip in clips:
         dump(os.path.join(ASSETS, "Animations", kind, name + ".clip"), clip)
     names = [n for n, _ in clips]
@@ -551,43 +566,43 @@ def model_controller(kind, look):
 
 # ---------------------------------------------------------------------------- position clips
 
-def pos_clip(length, keys, events=(), look=1, loop=False):
+def pos_clip(length, keys, events=(), loop=False):
     """Moves the combatant's child "PosAnim"; every clip ends with it back home."""
     pk = keys.get("position", [(0, (0, 0, 0))])
     rk = keys.get("rotation", [(0, (0, 0, 0))])
     return {"length": length, "loop": loop, "events": [ev(*e) for e in events], "curves": [
         {"path": "PosAnim", "property": "position",
-         "keys": [{"time": round(t, 4), "value": r3((d[0] * look, d[1], d[2]))} for t, d in pk]},
+         "keys": [{"time": round(t, 4), "value": r3(d)} for t, d in pk]},
         {"path": "PosAnim", "property": "rotation",
-         "keys": [{"time": round(t, 4), "value": r3((d[0], d[1] * look, d[2] * look))} for t, d in rk]}]}
+         "keys": [{"time": round(t, 4), "value": r3(d)} for t, d in rk]}]}
 
 
-def position_controller(kind, look):
-    clips = [("Idle", pos_clip(0.5, {}, look=look, loop=True))]
-    # "enter": the next enemy runs in from behind its home; it stands ready well within 0.6 s.
+def position_controller():
+    clips = [("Idle", pos_clip(0.5, {}, loop=True))]
+    # "enter": the next enemy runs in from behind its home (local -x: its combatant is turned); it stands ready well within 0.6 s.
     clips.append(("Enter", pos_clip(0.5, {"position": [(0, (-2.6, 0, 0)), (0.3, (-0.4, 0.25, 0)), (0.42, (0, 0, 0)),
                                                        (0.5, (0, 0, 0))]},
-                                    [(0.42, "HitGround")], look=look)))
+                                    [(0.42, "HitGround")])))
     for s in POS_MOVE_SKILLS:
         h = 0.4 + 0.05 * (s % 4)
         clips.append(("Attack%02d" % s, pos_clip(1.2, {"position": [
             (0, (0, 0, 0)), (0.3, (0, 0, 0)), (0.55, (0.3, h, 0)), (0.8, (0.4, 0, 0)), (1.2, (0, 0, 0))]},
-            [(0.8, "CamShake")], look=look)))
+            [(0.8, "CamShake")])))
     # Knocked back: fly and wall throw the fighter and let it come back on its own.
     for i in range(2):
         far = 1.2 + 0.4 * i
         clips.append(("Fly%d" % i, pos_clip(1.0, {"position": [
             (0, (0, 0, 0)), (0.25, (-far * 0.6, 0.6 + 0.2 * i, 0)), (0.5, (-far, 0, 0)), (1.0, (0, 0, 0))]},
-            [(0.0, "SetFly"), (0.5, "SetDown"), (0.5, "CamShake")], look=look)))
+            [(0.0, "SetFly"), (0.5, "SetDown"), (0.5, "CamShake")])))
         clips.append(("Wall%d" % i, pos_clip(0.9, {"position": [
             (0, (0, 0, 0)), (0.15, (-far, 0.2, 0)), (0.3, (-far, 0, 0)), (0.9, (0, 0, 0))]},
-            [(0.15, "CamShakeBig"), (0.15, "SetForceDownBack")], look=look)))
+            [(0.15, "CamShakeBig"), (0.15, "SetForceDownBack")])))
     clips.append(("Float", pos_clip(0.8, {"position": [(0, (0, 0, 0)), (0.3, (-0.2, 0.5, 0)), (0.8, (0, 0, 0))]},
-                                    [(0.0, "SetFloat")], look=look)))
+                                    [(0.0, "SetFloat")])))
     clips.append(("Fall", pos_clip(0.7, {"position": [(0, (0, 0.6, 0)), (0.3, (-0.1, 0, 0)), (0.7, (0, 0, 0))]},
-                                   [(0.3, "SetBoundDown"), (0.3, "CamShake")], look=look)))
+                                   [(0.3, "SetBoundDown"), (0.3, "CamShake")])))
     for name, clip in clips:
-        dump(os.path.join(ASSETS, "Animations", kind + "Pos", name + ".clip"), clip)
+        dump(os.path.join(ASSETS, "Animations", "CharPos", name + ".clip"), clip)
 
     def on(trigger, to, value=None):
         t = {"to": to, "trigger": trigger}
@@ -603,9 +618,9 @@ def position_controller(kind, look):
     for t in anys:
         if t["trigger"] not in triggers:
             triggers.append(t["trigger"])
-    states = [{"name": n, "clip": "Animations/%sPos/%s" % (kind, n),
+    states = [{"name": n, "clip": "Animations/CharPos/%s" % n,
                **({} if n == "Idle" else {"transitions": [{"to": "Idle", "exit": True}]})} for n, _ in clips]
-    dump(os.path.join(ASSETS, "Animators", kind + "Pos.controller"),
+    dump(os.path.join(ASSETS, "Animators", "CharPos.controller"),
          {"ints": ["posIdx"], "triggers": triggers, "defaultState": "Idle", "states": states, "anyState": anys})
 
 
@@ -654,14 +669,14 @@ def check_scene(hero_numbers, enemy_names):
     objects = [{"name": "Camera", "position": [0, 0.3, -12], "components": [{"type": "Camera", "fields": {
         "fieldOfView": 40, "backgroundColor": "#3A4A6A"}}]}]
     picks = [(hero_numbers[0], -1.4, 1.3), (hero_numbers[4], -1.6, -0.6), (hero_numbers[-1], -1.4, -2.5)]
-    def place(holder, path, pos):
+    def place(holder, path, pos, rot=None):
         o = load(path)
         rebase(o, holder + "/" + o["name"] + "/")  # scene references start at the top
-        objects.append(node(holder, pos, [o]))
+        objects.append(node(holder, pos, [o], rot=rot))
     for i, (num, x, y) in enumerate(picks):
         place("Hero%d" % i, "Prefabs/Characters/Heroes/%d" % num, (x, y, 0))
     for i, name in enumerate(["EnemyR001", "EnemyB002", "EnemyY003"]):
-        place("Enemy%d" % i, "Prefabs/Characters/Enemys/" + name, (1.4, [1.3, -0.6, -2.5][i], 0))
+        place("Enemy%d" % i, "Prefabs/Characters/Enemys/" + name, (1.4, [1.3, -0.6, -2.5][i], 0), (0, 180, 0))
     for o in objects:
         set_layer(o, "Default")
     dump(os.path.join(ASSETS, "Scenes", "ModelCheck.json"), {"kind": "scene", "objects": objects})
@@ -672,7 +687,6 @@ if __name__ == "__main__":
     names = enemies()
     model_controller("Hero", 1)
     model_controller("Enemy", -1)
-    position_controller("Hero", 1)
-    position_controller("Enemy", -1)
+    position_controller()
     particles()
     check_scene(nums, names)

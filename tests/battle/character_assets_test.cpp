@@ -166,8 +166,7 @@ TEST_F(CharacterAssets, ClipEventsNameTheReceiversMethodsWithWellFormedArguments
   };
   const Receivers all[] = {{"HeroModel", {"CharAnimEvent"}},
                            {"EnemyModel", {"CharAnimEvent"}},
-                           {"HeroPos", {"CharController", "CharPosAnimEvent"}},
-                           {"EnemyPos", {"CharController", "CharPosAnimEvent"}}};
+                           {"CharPos", {"CharController", "CharPosAnimEvent"}}};
   for (const auto& r : all) {
     std::vector<std::unique_ptr<platform::Component>> receivers;
     for (const char* type : r.types) {
@@ -286,7 +285,7 @@ TEST_F(CharacterAssets, TriggersReachStatesAndPositionClipsEndAtHome) {
     std::vector<Fired> fired;
   };
   std::vector<Set> sets = {{"HeroModel", "actIdx", model}, {"EnemyModel", "actIdx", model},
-                           {"HeroPos", "posIdx", position}, {"EnemyPos", "posIdx", position}};
+                           {"CharPos", "posIdx", position}};
   sets[1].fired.push_back({"downAttack", {0, 1, 2, 3}});
   for (const Set& s : sets)
     for (const Fired& f : s.fired)
@@ -297,14 +296,14 @@ TEST_F(CharacterAssets, TriggersReachStatesAndPositionClipsEndAtHome) {
         EXPECT_FALSE(in.state.empty());
       }
 
-  for (const char* pos : {"HeroPos", "EnemyPos"}) {
-    auto enter = ClipOf(pos, Fire(pos, "enter", "posIdx", 0).state);
+  {
+    auto enter = ClipOf("CharPos", Fire("CharPos", "enter", "posIdx", 0).state);
     ASSERT_TRUE(enter);
     EXPECT_LE(enter->length, 0.6f);
-    auto controller = platform::Resources::Load<AnimatorController>(std::string("Animators/") + pos);
+    auto controller = platform::Resources::Load<AnimatorController>("Animators/CharPos");
     for (const auto& state : controller->states)
       for (const auto& curve : state.clip->curves) {
-        SCOPED_TRACE(std::string(pos) + "/" + state.name);
+        SCOPED_TRACE(state.name);
         EXPECT_EQ(curve.path, "PosAnim");
         auto end = curve.Sample(state.clip->length);
         EXPECT_EQ(end.x, 0.0f);
