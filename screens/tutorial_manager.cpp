@@ -10,16 +10,100 @@
 
 PLATFORM_REGISTER_COMPONENT(TutorialManager)
 
+using platform::NextFrame;
+using platform::Routine;
+using platform::WaitSeconds;
+
+namespace {
+constexpr std::int32_t kLessonStages = 5;
+constexpr std::int32_t kShowOnlyStage = 3;  // a longer lock, then free play
+constexpr float kLockSeconds = 4.0f;
+constexpr float kShowOnlySeconds = 7.0f;
+constexpr float kHintSeconds = 4.0f;
+constexpr float kCanvasWidth = 1080.0f;
+}  // namespace
+
 platform::Handle<TutorialManager> TutorialManager::tutor;
 bool TutorialManager::isBlockInput = false;
 
 void TutorialManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("tutorialCircles", tutorialCircles);
+  v.Field("stageBottom", stageBottom);
   v.Field("tutAnim", tutAnim);
+  v.Field("tutUIAnim", tutUIAnim);
+  v.Field("tutBotPos", tutBotPos);
+  v.Field("cam2D", cam2D);
 }
 
 void TutorialManager::OnCreate() {
   if (!platform::ClaimKeptInstance(tutor, this)) return;
+  // A lock left by the scene before (loaded away mid-lesson) must not hold this one's board.
+  isBlockInput = false;
+}
+
+void TutorialManager::OnStart() { SetOffsetPos(); }
+
+void TutorialManager::OnDestroy() {
+  if (tutor.get() != this) return;
+  platform::ReleaseKeptInstance(tutor, this);
+  // Its routine dies with it and can no longer open the board.
+  isBlockInput = false;
+}
+
+void TutorialManager::SetOffsetPos() {
+  platform::RectTransform* marker = tutBotPos.get();
+  if (!marker) return;  // a scene without the overlay (the board's own test scene)
+  platform::Camera* cam = cam2D.get();
+  if (!cam || !stageBottom) {
+    platform::Log::Warning("[TutorialManager] the overlay cannot be placed: the board's camera or bottom point is not set");
+    return;
+  }
+  const std::int32_t width = cam->pixelWidth();
+  if (width <= 0) return;
+  platform::Vec3 screen = cam->WorldToScreenPoint(stageBottom->transform().position());
+  const float k = kCanvasWidth / static_cast<float>(width);
+  marker->SetAnchoredPosition({screen.x * k, screen.y * k});
+}
+
+void TutorialManager::ActivateTutorial(std::int32_t stage, GameState state) {
+  if (stage <= kLessonStages && state == GameState::PlayerInput) {
+    StartRoutine(TutorialIngame());
+    return;
+  }
+  // Before: the steps outside battle (stages 6, 8 and 11) come with those screens.
+}
+
+Routine TutorialManager::TutorialIngame() {
+  const std::int32_t s = SaveDataObject::GetStageNow();
+  const std::uint64_t lesson = ++lessonSerial_;
+  auto mine = [this, lesson] { return lesson == lessonSerial_; };
+
+  tutEnd = false;
+  isBlockInput = true;
+  ShowHint(s);
+  co_await WaitSeconds(s == kShowOnlyStage ? kShowOnlySeconds : kLockSeconds);
+  if (!mine()) co_return;
+  isBlockInput = false;
+  if (s == kShowOnlyStage) {
+    tutEnd = true;
+    co_return;
+  }
+  while (mine() && !tutEnd) {
+    if (circleSelecting) {
+      co_await NextFrame{};
+      continue;
+    }
+    ShowHint(s);
+    co_await WaitSeconds(kHintSeconds);
+    co_await NextFrame{};
+  }
+}
+
+void TutorialManager::ShowHint(std::int32_t stage) {
+  platform::Animator* anim = tutAnim.get();
+  if (!anim) return;
+  anim->SetTrigger("inGame");
+  anim->SetInteger("num", stage);
 }
 
 void TutorialManager::SetCircleSelecting() {
@@ -37,9 +121,10 @@ bool TutorialManager::IsTutEnd(PropColor color, std::int32_t cnt) {
   bool result = true;
   if (tutor) {
     const std::int32_t stage = SaveDataObject::GetStageNow();
+    // The whole value is compared: a link that starts on a two-colour circle never counts.
     if (static_cast<std::int32_t>(color) == StageController::GetMainColorIdx()) {
-      bool done = stage <= 2 ? cnt >= 7 : stage == 3 ? true : cnt <= 5;
-      if (done) tutor->tutEnd = true;
+      const bool asked = stage <= 2 ? cnt >= 7 : stage == kShowOnlyStage ? true : cnt <= 5;
+      if (asked) tutor->tutEnd = true;
     }
     result = tutor->tutEnd;
   }
@@ -51,8 +136,6 @@ void TutorialManager::SetTutEnd() {
   tutEnd = true;
   if (auto* anim = tutAnim.get()) anim->SetTrigger("idle");
 }
-
-void TutorialManager::ActivateTutorial(std::int32_t, GameState) {}
 
 std::shared_ptr<platform::Template> TutorialManager::TutorialCirclesOf(std::int32_t stage) const {
   if (stage < 1 || stage > static_cast<std::int32_t>(tutorialCircles.size())) return nullptr;

@@ -1,10 +1,14 @@
-// The tutorial director: the only gates that may hold the battle back. Outside a lesson every
-// gate is open: tutEnd is true, isBlockInput false, and IsTutEnd accepts every link.
+// The tutorial director: the only gates that may hold the battle back, and the in-battle lessons
+// of stages 1 to 5 (an overlay that locks the board for a few seconds, then a hint repeated
+// until the player makes the link the lesson asks for). Outside a lesson every gate is open:
+// tutEnd is true, isBlockInput false, and IsTutEnd accepts every link.
 //
 //   isBlockInput  while true a held touch reaches no circle (a release still ends the link)
 //   tutEnd        the start button works only while true
 //   IsTutEnd      asked at the release of every link of three or more circles
 //   tutorialCircles  the fixed circle layouts of stages 1 to 5, placed by the board
+//
+// Lessons are never stored: each start of stages 1 to 5, a retry included, runs its lesson again.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,8 @@
 #include "platform/assets/template.h"
 #include "platform/core/component_types.h"
 #include "platform/core/handle.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 
 class TutorialManager : public platform::Component {
   PLATFORM_COMPONENT(TutorialManager)
@@ -25,14 +31,24 @@ class TutorialManager : public platform::Component {
   static platform::Handle<TutorialManager> tutor;  // the scene's one director
   static bool isBlockInput;
 
+  // --- designer data
   // Item s - 1 is the circle layout of stage s (1 to 5); each holds circle objects.
   std::vector<std::shared_ptr<platform::Template>> tutorialCircles;
-  platform::Handle<platform::Animator> tutAnim;  // the lesson overlay: "inGame", "idle", int "num"
+  platform::Handle<platform::Object> stageBottom;    // a point at the bottom of the circle board
+  platform::Handle<platform::Animator> tutAnim;      // the lesson overlay: "inGame", "idle", int "num"
+  platform::Handle<platform::Animator> tutUIAnim;    // the overlay of the steps outside battle
+  platform::Handle<platform::RectTransform> tutBotPos;  // the overlay's bottom marker, over stageBottom
+  platform::Handle<platform::Camera> cam2D;          // the camera that draws the board
+
+  // --- state
   bool tutEnd = true;            // false while a lesson holds the stage
   bool circleSelecting = false;  // the finger is on a link; pauses the hint
 
   void VisitFields(platform::FieldVisitor& v) override;
 
+  // The stage controller's two calls: at the end of its set-up (Before) and right after play
+  // starts (PlayerInput). Stages 1 to 5 in PlayerInput start the lesson; the rest does nothing.
+  void ActivateTutorial(std::int32_t stage, GameState state);
   // The finger reached a new circle: the overlay rests.
   static void SetCircleSelecting();
   // A link ended, accepted, refused or too short.
@@ -40,10 +56,10 @@ class TutorialManager : public platform::Component {
   // The lesson rule for a released link of cnt circles starting on a circle of `color`; false
   // refuses the link. Writes "IsTutEnd : True" or "IsTutEnd : False".
   static bool IsTutEnd(PropColor color, std::int32_t cnt);
-  // Ends a running lesson at once.
+  // Ends a running lesson at once (the board stays locked until the lock's wait ends).
   void SetTutEnd();
-  // The stage controller's two calls at set-up and at the start of play; no lessons run yet.
-  void ActivateTutorial(std::int32_t stage, GameState state);
+  // Places the overlay's bottom marker over the board's bottom edge on a canvas 1080 wide.
+  void SetOffsetPos();
   // The layout of a stage (1 to 5), or none.
   std::shared_ptr<platform::Template> TutorialCirclesOf(std::int32_t stage) const;
 
@@ -51,4 +67,14 @@ class TutorialManager : public platform::Component {
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  platform::Routine TutorialIngame();
+  void ShowHint(std::int32_t stage);
+
+  // Rises with every lesson started. A lesson's routine owns the gates only while its number is
+  // the latest, so one left over from a reset cannot open or end a later lesson.
+  std::uint64_t lessonSerial_ = 0;
 };

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes the lesson overlay's animator and clips: "Idle" hides every page, "InGame01" to
+"InGame05" (trigger "inGame" with the int "num" = the stage) show that stage's page with a
+short pop, so every repeat of the hint pulses once. The pages themselves are built with the
+battle scene (scripts/stage_scene/s70_tutorial.py). Run from the repository root; the files it
+writes are committed."""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from stage_scene.tutorial_pages import HIDDEN, LESSONS, page_name  # noqa: E402
+
+ASSETS = "assets"
+CLIPS = os.path.join(ASSETS, "Animations", "TutorialOverlay")
+SHOW_ONLY_STAGE = 3    # its page shows through the whole lock and then goes
+SHOW_ONLY_SECONDS = 7.0
+POP = [(0.0, 0.86), (0.14, 1.05), (0.26, 1.0)]
+
+
+def dump(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def place(path, keys):
+    return {"path": path, "property": "position", "keys": [{"time": t, "value": list(v)} for t, v in keys]}
+
+
+def scale(path, keys):
+    return {"path": path, "property": "scale", "keys": [{"time": t, "value": [s, s, 1]} for t, s in keys]}
+
+
+def hide_others(shown):
+    return [place(page_name(s), [(0, HIDDEN)]) for s in LESSONS if s != shown]
+
+
+def clips():
+    dump(os.path.join(CLIPS, "Idle.clip"), {"length": 0.1, "loop": False, "curves": hide_others(None)})
+    for stage in LESSONS:
+        page = page_name(stage)
+        if stage == SHOW_ONLY_STAGE:
+            end = SHOW_ONLY_SECONDS
+            shown = place(page, [(0, (0, 0, 0)), (end - 0.001, (0, 0, 0)), (end, HIDDEN)])
+            pop = scale(page + "/Card", POP + [(end - 0.25, 1.0), (end, 0.9)])
+            length = end
+        else:
+            shown = place(page, [(0, (0, 0, 0))])
+            pop = scale(page + "/Card", POP)
+            length = POP[-1][0]
+        dump(os.path.join(CLIPS, "InGame%02d.clip" % stage),
+             {"length": length, "loop": False, "curves": [shown, pop] + hide_others(stage)})
+
+
+def controller():
+    states = [{"name": "Idle", "clip": "Animations/TutorialOverlay/Idle"}]
+    for stage in LESSONS:
+        state = {"name": "InGame%02d" % stage, "clip": "Animations/TutorialOverlay/InGame%02d" % stage}
+        if stage == SHOW_ONLY_STAGE:
+            state["transitions"] = [{"to": "Idle", "exit": True}]
+        states.append(state)
+    any_state = [{"to": "InGame%02d" % s, "trigger": "inGame", "when": {"int": "num", "equals": s}} for s in LESSONS]
+    any_state.append({"to": "Idle", "trigger": "idle"})
+    dump(os.path.join(ASSETS, "Animators", "TutorialOverlay.controller"), {
+        "ints": ["num"], "triggers": ["inGame", "idle"], "defaultState": "Idle",
+        "states": states, "anyState": any_state})
+
+
+if __name__ == "__main__":
+    clips()
+    controller()
