@@ -305,7 +305,7 @@ TEST_F(CharacterAssets, TriggersReachStatesAndPositionClipsEndAtHome) {
       for (const auto& curve : state.clip->curves) {
         SCOPED_TRACE(state.name);
         EXPECT_EQ(curve.path, "PosAnim");
-        auto end = curve.Sample(state.clip->length);
+        auto end = platform::ClipCurve::AsVec3(curve.Sample(state.clip->length));
         EXPECT_EQ(end.x, 0.0f);
         EXPECT_EQ(end.y, 0.0f);
         EXPECT_EQ(end.z, 0.0f);
