@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "battle/enemy_controller.h"
+#include "core/character_data.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_bones.h"
 #include "platform/assets/clone.h"
@@ -21,6 +21,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/render/shape_renderer.h"
+#include "tests/core/table_fixture.h"
 #include "tests/support/headless_world.h"
 
 using platform::Animator;
@@ -45,18 +46,6 @@ bool IsInt(const std::string& s, int& v) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-std::vector<int> HeroNumbers() {
-  std::ifstream in(LINKBATTLE_SOURCE_DIR "/assets/Datas/CharacterData.csv");
-  std::vector<int> out;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    int n = 0;
-    if (IsInt(line.substr(0, line.find(',')), n)) out.push_back(n);
-  }
-  return out;
-}
-
 const std::set<std::string> kAttackPoints = {"PL", "NM", "NMB", "SCNM", "EY", "LE", "RE", "LK",
                                              "RK", "LP", "RP", "RPGP", "RA", "UC", "RTH"};
 const std::set<std::string> kNormalHits = {"NR", "SN", "FT", "N1", "N2", "N3"};
@@ -70,6 +59,11 @@ struct Hit {
 
 class CharacterAssets : public testsupport::HeadlessWorld {
  protected:
+  void SetUp() override {
+    HeadlessWorld::SetUp();
+    LoadPlayerTables();  // the hero table, and the skill table the receivers read when they start
+  }
+
   // The state an animator of `controller` enters for a trigger and an int, and what is left set.
   struct Entered {
     std::string state;
@@ -123,7 +117,7 @@ TEST_F(CharacterAssets, EveryNamedModelLoadsWithTheSkeletonAndChildrenTheBattleU
     const char* layer;
   };
   std::vector<Model> models;
-  for (int n : HeroNumbers()) models.push_back({"Prefabs/Characters/Heroes/" + std::to_string(n), "Player"});
+  for (int n : CharacterData::GetAllNum()) models.push_back({"Prefabs/Characters/Heroes/" + std::to_string(n), "Player"});
   ASSERT_EQ(models.size(), 10u);
   for (PropColor c : {PropColor::Red, PropColor::Blu, PropColor::Yel})
     for (int n = 1; n <= 11; ++n)
