@@ -667,7 +667,9 @@ def check_scene(hero_numbers, enemy_names):
         with open(os.path.join(ASSETS, path + ".json"), encoding="utf-8") as f:
             return json.load(f)["root"]
     objects = [{"name": "Camera", "position": [0, 0.3, -12], "components": [{"type": "Camera", "fields": {
-        "fieldOfView": 40, "backgroundColor": "#3A4A6A"}}]}]
+        "fieldOfView": 40, "backgroundColor": "#3A4A6A"}}]},
+        # The models' receivers read the skill table when they start.
+        {"name": "GameController", "components": [{"type": "GameController"}]}]
     picks = [(hero_numbers[0], -1.4, 1.3), (hero_numbers[4], -1.6, -0.6), (hero_numbers[-1], -1.4, -2.5)]
     def place(holder, path, pos, rot=None):
         o = load(path)
