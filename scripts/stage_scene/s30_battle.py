@@ -10,7 +10,7 @@ def combatant(name, side, position, rotation=None, layer=None):
     return obj(name, [comp("CharController", enemy=ref("Enemy" if name == "Hero" else "Hero"), moveSpeed=10),
                       side,
                       comp("CharPosAnimEvent"),
-                      comp("Animator")],
+                      comp("Animator", controller="Animators/CharPos")],
                children=[obj("PosAnim", layer=layer)],
                position=position, rotation=rotation, layer=layer)
 
