@@ -23,7 +23,7 @@ PAGES = {
         "A two-colour circle joins a link of either of its colours.", "Blue", 4),
 }
 
-CARD_SIZE = (1000, 330)
+CARD_SIZE = (1000, 390)
 DOT = 58
 
 
@@ -48,7 +48,7 @@ def text(name, words, position, size, font, color, bold=False):
 def dots(colour, count):
     gap = DOT * 1.45
     x0 = -(count - 1) * gap / 2
-    return ui("Dots", [rect((0, -92), (count * gap, DOT))],
+    return ui("Dots", [rect((0, -118), (count * gap, DOT))],
               [ui("Dot%02d" % (i + 1), [rect((round(x0 + i * gap, 1), 0), (DOT, DOT)),
                                          comp("Image", sprite="Sprites/Board/Disc", color=DISC[colour], raycastTarget=False)])
                for i in range(count)])
@@ -57,9 +57,9 @@ def dots(colour, count):
 def page(stage, card_y):
     """A page rests at HIDDEN until the overlay's clip brings it to its place."""
     title, body, colour, count = PAGES[stage]
-    card = ui("Card", [rect((0, card_y), CARD_SIZE), comp("Image", color="#0D1322E0", raycastTarget=False)], [
-        text("Title", title, (0, 104), (CARD_SIZE[0] - 60, 80), 54, "#FFFFFF", bold=True),
-        text("Body", body, (0, 16), (CARD_SIZE[0] - 80, 100), 38, "#D5DCEA"),
+    card = ui("Card", [rect((0, card_y), CARD_SIZE), comp("Image", color="#0D1322EE", raycastTarget=False)], [
+        text("Title", title, (0, 124), (CARD_SIZE[0] - 60, 80), 54, "#FFFFFF", bold=True),
+        text("Body", body, (0, 14), (CARD_SIZE[0] - 80, 110), 38, "#D5DCEA"),
         dots(colour, count),
     ])
     return ui(page_name(stage), [rect(HIDDEN[:2])], [card])
