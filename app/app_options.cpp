@@ -31,6 +31,7 @@ std::string AppUsage() {
          "                        (default: $LINKBATTLE_DATA_DIR, else the user's data folder)\n"
          "  --screenshot FILE     write the window to FILE (PNG) after the last frame\n"
          "  --scene NAME          start from scene NAME\n"
+         "  --window-size WxH     open the window W x H pixels (other screen shapes)\n"
          "  --ntp-servers A,B     ask these time servers instead of the built-in list\n"
          "  --help                show this text\n";
 }
@@ -64,6 +65,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--window-size") {
+      if (!value(v)) return std::nullopt;
+      size_t x = v.find('x');
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), o.windowWidth) ||
+          !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 1 || o.windowHeight < 1) {
+        error = "--window-size needs a size like 1080x2400, not '" + v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--ntp-servers") {
       if (!value(v)) return std::nullopt;
       o.ntpServers = SplitCommas(v);

@@ -11,6 +11,8 @@ struct AppOptions {
   std::string dataDir;      // overrides the data folder
   std::string screenshot;   // write the window to this PNG after the last frame
   std::string scene;        // the first scene (the game's own when empty)
+  int windowWidth = 0;      // the window's size in pixels (0: the portrait default)
+  int windowHeight = 0;
   std::vector<std::string> ntpServers;  // replaces the time servers
   bool help = false;
 };

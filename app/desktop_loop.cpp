@@ -27,7 +27,12 @@ extern "C" int LinkBattleRunDesktop(const AppOptions* optionsIn, const std::func
   const AppOptions& options = *optionsIn;
   const std::function<bool()>& loadFirstScene = *loadFirstSceneIn;
   std::string error;
-  auto window = platform::SdlWindow::Open(platform::WindowOptions{}, error);
+  platform::WindowOptions windowOptions;
+  if (options.windowWidth > 0) {
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+  }
+  auto window = platform::SdlWindow::Open(windowOptions, error);
   if (!window) {
     std::fprintf(stderr,
                  "linkbattle: %s\n"

@@ -53,6 +53,8 @@ class StageController : public platform::Component {
   platform::Handle<platform::Object> doubleRewardButton;  // may be absent
   platform::RoutineHandle _doubleRewardVisibilityPollRoutine;
   bool isWin = false;
+  std::int32_t rewardGold = 0;  // gold granted at the stage end
+  std::int32_t rewardKey = 0;   // keys granted at a win (a loss leaves the last value)
   bool _rewardDoubled = false;
   float _stageStartRealtime = 0;  // real seconds since start-up when the stage started
   // Combatants that reported the end of their current action, each at most once.
@@ -110,16 +112,37 @@ class StageController : public platform::Component {
   static void ActiveImmediateSkill(std::int32_t buffNum);
 
   // --- the stage end (stage_end.cpp)
+  // Win and loss: reports, the reward, the saved stage (a win moves it on at once), game over.
+  // Each stage ends once: a second call in GameOver does nothing.
   static void SetGameWin();
   static void SetGameLoss();
+  // The reward of this stage end: i > 0 at a win (table gold with the boss bonus, table keys),
+  // otherwise 10 gold. Paid at once; a lookup that finds no band pays 0, never less.
+  void SetReward(std::int32_t i);
   static void SlowTimeFin();
+  // The reward screen: the numbers, "clear" or "fail", the double-reward button for a win.
   static void ShowGameOverScreen();
   void StopDoubleRewardVisibilityPoll();
+  void UpdateDoubleRewardButtonVisibility();
+  // The double-reward button: a rewarded ad, then the same reward once more.
+  void OnDoubleRewardButtonPushed();
+  // At most once per stage end, and only while that stage's reward screen is shown.
+  void ApplyDoubledStageReward();
+  // Slow motions for clips and buttons: sec seconds of real time at 0.04 (SlowTime), or at 0.3
+  // after 0.3 s of game time (DelayedSlowTime); both end at exactly 1.
+  void SlowTime(float sec);
+  void DelayedSlowTime(float sec);
+  // Warning cues for the shop and the hero screens; nothing is spent.
+  static void ShowNotEnoughGem();
+  static void ShowNotEnoughGold();
+  static void ShowNotEnoughKey01();
+  static void ShowFailedPurchase();
   // The stage end on screen after the hit (or the hand-over) that ended the stage: the final
   // slow motion, the reward screen and, for a win with the hero unhurt, quest 14007.
   static void ShowStageEnd(bool won, bool heroUnhurt);
 
   static void ResetStatics();
+  static void DeclareMethods(platform::MethodTable& m);
 
  protected:
   void OnCreate() override;
@@ -138,7 +161,22 @@ class StageController : public platform::Component {
   platform::Routine DelayedNextStep();
   platform::Routine DelayedReset(float delay);
   platform::Routine SlowTimeFinal();
+  platform::Routine SlowTimeForSec(float sec);
+  platform::Routine DelayedSlowTimeForSec(float sec);
+  platform::Routine PollDoubleRewardButtonVisibilityRoutine();
+  void PreloadRewardedAdForDoubleReward();
+  // A new stage end: the reward screen and the ad callbacks of an earlier one no longer count.
+  void BeginStageEnd(bool won);
+  // Closes the reward screen: late ad callbacks and a button press find nothing to pay.
+  void CloseStageEnd();
+  // Stops this controller's slow motions and puts the time scale back to 1 (the one the
+  // pause gives back when it is open).
+  void EndSlowMotions();
+  platform::RoutineHandle TrackSlowMotion(platform::Routine routine);
 
+  std::uint32_t stageEndSerial_ = 0;   // counts stage ends; an ad callback names the one it belongs to
+  bool stageEndShown_ = false;          // the reward screen of stage end stageEndSerial_ is up
+  std::vector<platform::RoutineHandle> slowMotions_;
   platform::RoutineHandle delayedStartRoutine_;
   platform::RoutineHandle nextStepRoutine_;
   platform::RoutineHandle resetRoutine_;

@@ -40,7 +40,7 @@ void StageController::GetReady() {
   gameState = GameState::Before;
   _rewardDoubled = false;
   CurrentPlayingStageId = SaveDataObject::GetStageNow();
-  StopDoubleRewardVisibilityPoll();
+  CloseStageEnd();
   SetVisible(doubleRewardButton.get(), false);
   if (startEndAnim) {
     startEndAnim->SetTrigger("enter");
@@ -127,7 +127,10 @@ void StageController::GetToTitle() {
 }
 
 Routine StageController::DelayedReset(float delay) {
-  StopDoubleRewardVisibilityPoll();
+  // The reward screen closes with the press: nothing more is paid for it, and no slow motion
+  // of the old stage holds the reset back or outlasts it.
+  CloseStageEnd();
+  EndSlowMotions();
   if (startEndAnim) startEndAnim->SetTrigger("reset");
   SetVisible(doubleRewardButton.get(), false);
   co_await WaitSeconds(delay);

@@ -10,13 +10,15 @@ PLATFORM_REGISTER_COMPONENT(UIAnimController)
 
 platform::Handle<UIAnimController> UIAnimController::uiAnim;
 
-void UIAnimController::VisitFields(platform::FieldVisitor& v) { v.Field("estimScoreAnim", estimScoreAnim);
+void UIAnimController::VisitFields(platform::FieldVisitor& v) {
+  v.Field("estimScoreAnim", estimScoreAnim);
   v.Field("comboAnim", comboAnim);
 }
 
-void UIAnimController::OnStart() {
-  if (!platform::ClaimKeptInstance(uiAnim, this)) return;
-}
+void UIAnimController::OnStart() { platform::ClaimKeptInstance(uiAnim, this); }
+
+// A battle scene loaded again claims afresh instead of finding the old scene's copy.
+void UIAnimController::OnDestroy() { platform::ReleaseKeptInstance(uiAnim, this); }
 
 void UIAnimController::ShowEstScore(const std::string& score) {
   if (!uiAnim) return;

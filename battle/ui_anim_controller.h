@@ -1,4 +1,5 @@
-// The battle's popups: the link-score estimate and the combo counter.
+// The battle's popups: the link-score estimate and the combo counter. The first copy to start
+// is the scene's one; a later copy removes its object.
 #pragma once
 
 #include <cstdint>
@@ -32,4 +33,5 @@ class UIAnimController : public platform::Component {
 
  protected:
   void OnStart() override;
+  void OnDestroy() override;
 };

@@ -96,6 +96,51 @@ bool ReadEvent(const json& v, const std::string& at, float length, ClipEvent& e,
   return true;
 }
 
+// A key's value in the form of its property: [x, y, z]; true or false (active); a number 0 … 1
+// (alpha); [r, g, b, a] or "#RRGGBB(AA)" (colour).
+bool ReadCurveValue(const json& v, const std::string& at, CurveProperty property, CurveValue& out, Reader& r) {
+  switch (property) {
+    case CurveProperty::Position:
+    case CurveProperty::Rotation:
+    case CurveProperty::Scale: {
+      Vec3 xyz;
+      if (!r.Vec(v, at, xyz)) return false;
+      out = {xyz.x, xyz.y, xyz.z, 0};
+      return true;
+    }
+    case CurveProperty::Active: {
+      bool shown = false;
+      if (!r.Bool(v, at, shown)) return false;
+      out = {shown ? 1.0f : 0.0f, 0, 0, 0};
+      return true;
+    }
+    case CurveProperty::Alpha: {
+      float a = 0;
+      if (!r.Float(v, at, a)) return false;
+      if (a < 0 || a > 1) return r.Fail(at, "an alpha lies within 0 and 1");
+      out = {a, 0, 0, 0};
+      return true;
+    }
+    case CurveProperty::Color: {
+      Color c;
+      if (v.is_string()) {
+        if (!Color::FromHex(v.get_ref<const std::string&>().c_str(), c))
+          return r.Fail(at, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+      } else {
+        if (!v.is_array() || v.size() != 4) return r.Fail(at, "expected [r, g, b, a] or \"#RRGGBBAA\"");
+        float* parts[] = {&c.r, &c.g, &c.b, &c.a};
+        for (std::size_t i = 0; i < 4; ++i) {
+          if (!r.Float(v[i], At(at, i), *parts[i])) return false;
+          if (*parts[i] < 0 || *parts[i] > 1) return r.Fail(At(at, i), "a colour part lies within 0 and 1");
+        }
+      }
+      out = {c.r, c.g, c.b, c.a};
+      return true;
+    }
+  }
+  return r.Fail(at, "unknown property");
+}
+
 bool ReadCurve(const json& v, const std::string& at, float length, ClipCurve& c, Reader& r) {
   if (!r.Object(v, at, {"path", "property", "keys"})) return false;
   if (!v.contains("path")) return r.Fail(At(at, "path"), "missing");
@@ -108,7 +153,12 @@ bool ReadCurve(const json& v, const std::string& at, float length, ClipCurve& c,
   if (property == "position") c.property = CurveProperty::Position;
   else if (property == "rotation") c.property = CurveProperty::Rotation;
   else if (property == "scale") c.property = CurveProperty::Scale;
-  else return r.Fail(At(at, "property"), "expected \"position\", \"rotation\" or \"scale\"");
+  else if (property == "active") c.property = CurveProperty::Active;
+  else if (property == "color") c.property = CurveProperty::Color;
+  else if (property == "alpha") c.property = CurveProperty::Alpha;
+  else
+    return r.Fail(At(at, "property"),
+                  "expected \"position\", \"rotation\", \"scale\", \"active\", \"color\" or \"alpha\"");
   if (!v.contains("keys")) return r.Fail(At(at, "keys"), "missing");
   const json& keys = v["keys"];
   if (!keys.is_array() || keys.empty()) return r.Fail(At(at, "keys"), "expected a list of at least one key");
@@ -121,7 +171,7 @@ bool ReadCurve(const json& v, const std::string& at, float length, ClipCurve& c,
     if (key.time < 0 || key.time > length) return r.Fail(At(k, "time"), "must lie within 0 and the clip's length");
     if (!c.keys.empty() && key.time < c.keys.back().time) return r.Fail(At(k, "time"), "keys must be in time order");
     if (!keys[i].contains("value")) return r.Fail(At(k, "value"), "missing");
-    if (!r.Vec(keys[i]["value"], At(k, "value"), key.value)) return false;
+    if (!ReadCurveValue(keys[i]["value"], At(k, "value"), c.property, key.value, r)) return false;
     c.keys.push_back(key);
   }
   return true;

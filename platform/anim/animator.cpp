@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/method_table.h"
 #include "platform/core/object.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 
@@ -156,12 +157,22 @@ void Animator::Enter(std::int32_t state) {
   if (s.clip && !s.clip->curves.empty()) {
     for (const auto& curve : s.clip->curves) {
       Transform* t = object()->transform().Find(curve.path);
-      if (!t && !curve.reportedMissing) {
+      Object* target = t ? t->object() : nullptr;
+      if (!target && !curve.reportedMissing) {
         curve.reportedMissing = true;
         Log::Warning("Clip \"{}\" animates \"{}\", which \"{}\" does not have", s.clip->path(), curve.path,
                      object()->name());
       }
-      curveTargets_.emplace_back(t ? t->object() : nullptr);
+      const bool tints = curve.property == CurveProperty::Color || curve.property == CurveProperty::Alpha;
+      if (target && tints && !target->GetComponent<Graphic>()) {
+        if (!curve.reportedMissing) {
+          curve.reportedMissing = true;
+          Log::Warning("Clip \"{}\" tints \"{}\" of \"{}\", which has no image or text", s.clip->path(), curve.path,
+                       object()->name());
+        }
+        target = nullptr;
+      }
+      curveTargets_.emplace_back(target);
     }
   }
   QueueEvents(s, 0, 0, true);
@@ -220,11 +231,26 @@ void Animator::SampleCurves(const AnimatorState& s, float time) {
   for (std::size_t i = 0; i < curves.size() && i < curveTargets_.size(); ++i) {
     Object* target = curveTargets_[i].get();
     if (!target) continue;
-    Vec3 v = curves[i].Sample(time);
+    const CurveValue v = curves[i].Sample(time);
     switch (curves[i].property) {
-      case CurveProperty::Position: target->transform().SetLocalPosition(v); break;
-      case CurveProperty::Rotation: target->transform().SetLocalEulerAngles(v); break;
-      case CurveProperty::Scale: target->transform().SetLocalScale(v); break;
+      case CurveProperty::Position: target->transform().SetLocalPosition(ClipCurve::AsVec3(v)); break;
+      case CurveProperty::Rotation: target->transform().SetLocalEulerAngles(ClipCurve::AsVec3(v)); break;
+      case CurveProperty::Scale: target->transform().SetLocalScale(ClipCurve::AsVec3(v)); break;
+      case CurveProperty::Active: {
+        const bool shown = v[0] > 0.5f;
+        if (target->activeSelf() != shown) target->SetActive(shown);
+        break;
+      }
+      case CurveProperty::Color:
+        if (auto* g = target->GetComponent<Graphic>()) g->SetColor(Color{v[0], v[1], v[2], v[3]});
+        break;
+      case CurveProperty::Alpha:
+        if (auto* g = target->GetComponent<Graphic>()) {
+          Color c = g->color();
+          c.a = v[0];
+          g->SetColor(c);
+        }
+        break;
     }
   }
 }

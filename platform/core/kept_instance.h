@@ -27,11 +27,15 @@ struct KeptInstanceRules {
   bool keepAcrossScenes = false;
 };
 
+// Whether `held` is a copy on its way out: destroyed with its object, or alone, this frame.
+inline bool IsLeaving(const Component& held) { return held.IsBeingDestroyed() || held.object()->IsBeingDestroyed(); }
+
 // Makes `self` the kept instance unless another live copy holds `slot`; then `self` is removed
-// as `rules` say and false is returned (the caller returns at once).
+// as `rules` say and false is returned (the caller returns at once). A copy already marked for
+// destruction (the scene it came with is going) no longer holds the slot.
 template <class T>
 bool ClaimKeptInstance(Handle<T>& slot, T* self, KeptInstanceRules rules = {}) {
-  if (slot && slot.get() != self) {
+  if (slot && slot.get() != self && !IsLeaving(*slot)) {
     if (rules.removeComponentOnly) {
       Object::Destroy(self);
     } else {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "tests/anim/anim_world.h"
 
 using namespace platform;
@@ -194,6 +196,62 @@ TEST_F(AnimatorTest, CurvesMoveTheNamedChildNotTheObject) {
   EXPECT_EQ(root->transform().localPosition(), (Vec3{5, 0, 0}));
   EXPECT_EQ(root->Find("PosAnim/Model")->transform().localScale(), (Vec3{3, 3, 3}));
   EXPECT_EQ(log->Count("\"Missing\""), 1);
+}
+
+// A panel's states as the screens use them: shown and faded in, tinted, then faded out and
+// hidden; the active flag steps at its keys while colour and alpha blend.
+TEST_F(AnimatorTest, CurvesShowFadeTintAndHideChildren) {
+  Clip("Show", R"({"length": 0.5, "curves": [
+    {"path": "Panel", "property": "active", "keys": [{"time": 0, "value": true}]},
+    {"path": "Panel", "property": "alpha", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1}]},
+    {"path": "Panel/Label", "property": "color", "keys": [{"time": 0, "value": "#FF000000"}, {"time": 0.5, "value": [0, 0, 1, 1]}]}]})");
+  Clip("Hide", R"({"length": 0.5, "curves": [
+    {"path": "Panel", "property": "alpha", "keys": [{"time": 0, "value": 1}, {"time": 0.4, "value": 0}]},
+    {"path": "Panel", "property": "active", "keys": [{"time": 0, "value": true}, {"time": 0.4, "value": false}]}]})");
+  Clip("Broken", R"({"length": 0.5, "curves": [
+    {"path": "Plain", "property": "alpha", "keys": [{"time": 0, "value": 0.5}]},
+    {"path": "Panel", "property": "alpha", "keys": [{"time": 0, "value": 0.25}]}]})");
+  auto panelMachine = Controller(R"({"triggers": ["show", "hide", "broken"],
+    "states": [{"name": "Rest"}, {"name": "Show", "clip": "Show"}, {"name": "Hide", "clip": "Hide"},
+               {"name": "Broken", "clip": "Broken"}],
+    "anyState": [{"to": "Show", "trigger": "show"}, {"to": "Hide", "trigger": "hide"}, {"to": "Broken", "trigger": "broken"}]})");
+  auto* root = Object::Create("Warnings");
+  auto* panel = Object::Create("Panel", root);
+  auto* bg = panel->AddComponent<Image>();
+  bg->SetColor(Color{0.2f, 0.4f, 0.6f, 1});
+  auto* label = Object::Create("Label", panel)->AddComponent<Text>();
+  Object::Create("Plain", root);
+  panel->SetActive(false);
+  auto* a = root->AddComponent<Animator>();
+  a->SetController(panelMachine);
+  Step();
+  EXPECT_FALSE(panel->activeSelf()) << "a state without curves leaves the child alone";
+
+  a->SetTrigger("show");
+  Step();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(bg->color(), (Color{0.2f, 0.4f, 0.6f, 0})) << "alpha alone changes";
+  EXPECT_EQ(label->color(), (Color{1, 0, 0, 0}));
+  Step(15);  // 0.25 s
+  EXPECT_NEAR(bg->color().a, 0.5f, 1e-4f);
+  EXPECT_NEAR(label->color().r, 0.5f, 1e-4f);
+  EXPECT_NEAR(label->color().b, 0.5f, 1e-4f);
+  Step(30);
+  EXPECT_EQ(bg->color(), (Color{0.2f, 0.4f, 0.6f, 1})) << "held at the last key";
+  EXPECT_EQ(label->color(), (Color{0, 0, 1, 1}));
+
+  a->SetTrigger("hide");
+  Step(1 + 12);  // 0.2 s in
+  EXPECT_TRUE(panel->activeSelf()) << "the flag keeps its earlier key up to the next one";
+  EXPECT_NEAR(bg->color().a, 0.5f, 1e-4f);
+  Step(13);
+  EXPECT_FALSE(panel->activeSelf());
+
+  log->Clear();
+  a->SetTrigger("broken");
+  Step(2);
+  EXPECT_EQ(log->Count("\"Plain\" of \"Warnings\", which has no image or text"), 1);
+  EXPECT_FLOAT_EQ(bg->color().a, 0.25f) << "the other curves still play, on the hidden child too";
 }
 
 TEST_F(AnimatorTest, BoneLookupReturnsTheMappedChildOrNone) {

@@ -69,6 +69,12 @@ TEST_F(LoadersTest, MalformedClipsFailNamingFileAndField) {
       {R"({"length": 1, "curves": [{"path": "P", "property": "scale", "keys": []}]})", "curves[0].keys:"},
       {R"({"length": 1, "curves": [{"path": "P", "property": "scale", "keys": [{"time": 0.5, "value": [1, 1, 1]}, {"time": 0.2, "value": [1, 1, 1]}]}]})", "curves[0].keys[1].time: keys must be in time order"},
       {R"({"length": 1, "curves": [{"path": "P", "property": "scale", "keys": [{"time": 0, "value": [1, 1]}]}]})", "curves[0].keys[0].value:"},
+      {R"({"length": 1, "curves": [{"path": "P", "property": "active", "keys": [{"time": 0, "value": 1}]}]})", "curves[0].keys[0].value:"},
+      {R"({"length": 1, "curves": [{"path": "P", "property": "alpha", "keys": [{"time": 0, "value": 1.5}]}]})", "curves[0].keys[0].value: an alpha lies within 0 and 1"},
+      {R"({"length": 1, "curves": [{"path": "P", "property": "alpha", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})", "curves[0].keys[0].value:"},
+      {R"({"length": 1, "curves": [{"path": "P", "property": "color", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})", "curves[0].keys[0].value:"},
+      {R"({"length": 1, "curves": [{"path": "P", "property": "color", "keys": [{"time": 0, "value": [1, 1, 2, 1]}]}]})", "curves[0].keys[0].value[2]:"},
+      {R"({"length": 1, "curves": [{"path": "P", "property": "color", "keys": [{"time": 0, "value": "#12"}]}]})", "curves[0].keys[0].value:"},
   };
   int n = 0;
   for (const BadFile& c : cases) {

@@ -174,7 +174,7 @@ TEST_F(Combat, TheHeroTakesLessWithDamageCutAndNothingWhenItDodges) {
     StepSeconds(0.6);
     EXPECT_EQ(1000 - hero->hpNow, c.loss) << c.number;
     ASSERT_NE(ShownNumber(), nullptr);
-    EXPECT_EQ(ShownNumber()->text, c.number);
+    EXPECT_EQ(ShownNumber()->textUI->text, c.number);
     EXPECT_EQ(foe->hitCnt - before, c.loss > 0 ? 1 : 0) << "a dodged hit is not counted";
   }
 }

@@ -209,9 +209,9 @@ TEST_F(Death, ADamageNumberShowsTheHitOrDodgeWhenItRoundsToNothing) {
     HeroHits("NR", c.share);
     TextAnimPlayer* shown = ShownNumber();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text, c.text);
-    EXPECT_EQ(shown->critical, c.critical) << c.text;
-    StepSeconds(0.6);  // the number goes back to the pool
+    EXPECT_EQ(shown->textUI->text, c.text);
+    EXPECT_EQ(Triggered(shown->anim.get(), "crit"), c.critical) << c.text;
+    StepSeconds(1.0);  // the number goes back to the pool after its lifetime
   }
 }
 

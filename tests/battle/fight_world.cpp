@@ -101,15 +101,6 @@ Animator* AnimatedObject(const std::string& name, const char* controller, Object
   return a;
 }
 
-std::shared_ptr<Template> DamageNumberTemplate() {
-  std::vector<std::string> errors;
-  auto t = Template::FromJson(Json::parse(R"({"kind": "template", "root": {"name": "DmgText", "components": [
-    {"type": "TextAnimPlayer"}, {"type": "PooledInstance", "fields": {"lifeTime": 0.5}}]}})"),
-                              "DmgText", errors);
-  EXPECT_TRUE(t) << (errors.empty() ? "" : errors.front());
-  return t;
-}
-
 }  // namespace
 
 void ClipRelay::Hit(const std::string& arg) {
@@ -135,7 +126,7 @@ Object* FightWorld::Combatant(const std::string& name, float x) {
   o->transform().SetPosition(Vec3{x, 0, 0});
   o->AddComponent<Animator>()->SetController(Controller(kPosController));
   auto* c = o->AddComponent<CharController>();
-  c->dmgText = DamageNumberTemplate();
+  c->dmgText = Resources::Load<Template>("Prefabs/Battle/DmgText");
   c->hpBar = Object::Create(name + "Bar")->AddComponent<HealthBarController>();
   Object* holder = Object::Create("PosAnim", o);
   Animator* model = AnimatedObject(name + "Model", kModelController, holder);
@@ -274,8 +265,11 @@ TextAnimPlayer* FightWorld::ShownNumber() {
   return shown.size() == 1 ? shown.front() : nullptr;
 }
 
-bool FightWorld::PanelTriggered(const std::string& trigger) const {
-  for (const auto& t : panel->Inspect().triggers)
+bool FightWorld::PanelTriggered(const std::string& trigger) const { return Triggered(panel, trigger); }
+
+bool FightWorld::Triggered(const platform::Animator* animator, const std::string& trigger) {
+  if (!animator) return false;
+  for (const auto& t : animator->Inspect().triggers)
     if (t == trigger) return true;
   return false;
 }

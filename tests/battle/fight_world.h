@@ -68,6 +68,8 @@ class FightWorld : public testsupport::HeadlessWorld {
   static std::optional<std::int64_t> IntParam(const Sent& s, const std::string& key);
   std::vector<ClipCall> Calls(const std::string& what) const;
   bool PanelTriggered(const std::string& trigger) const;
+  // Whether the trigger is set on the animator (fired since its last evaluation).
+  static bool Triggered(const platform::Animator* animator, const std::string& trigger);
   // The one damage number on screen, or none when there is not exactly one.
   static TextAnimPlayer* ShownNumber();
 

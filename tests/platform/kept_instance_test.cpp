@@ -99,3 +99,23 @@ TEST_F(KeptInstance, ReleasingClearsTheHandleBeforeTheObjectsOtherComponentsGo) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeptInstance, ACopyOnItsWayOutLeavesTheSlotToTheNextScenesCopy) {
+  for (bool claimAtStart : {false, true}) {
+    SCOPED_TRACE(claimAtStart ? "at start" : "at creation");
+    ResetHooks::ResetAll();
+    Solo::claimAtStart = claimAtStart;
+    Handle<Solo> old = Copy("Old");
+    Step();
+    Object::Destroy(old->object());  // marked: it goes at the end of the frame
+    Handle<Solo> next = Copy("Next");
+    Step(2);
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(next) << "the new copy was taken for a second one";
+    EXPECT_EQ(Solo::instance, next.get());
+  }
+}
+
+}  // namespace
