@@ -1,13 +1,19 @@
 """The tutorial director and the lesson overlay: a marker over the board's bottom edge with the
 five lesson pages above it, and the director that runs the lessons of stages 1 to 5."""
+from .layout import BOARD_CAMERA_POS, BOARD_HALF_HEIGHT, BOARD_POS, BOARD_TOP
+from .s20_board import FLOOR_TOP
 from .scene import comp, obj
-from .tutorial_pages import overlay
+from .tutorial_pages import CARD_SIZE, overlay
 
 CANVAS = "Canvas"
 BOARD = "CircleManager"
 CAMERA = "BoardCamera2D"
-BOARD_BOTTOM_Y = -3.4  # the floor's top edge in the board's own space
-CARD_Y = 620           # the page's centre, in canvas units above the board's bottom edge
+
+# The page sits just above the board, over the battle, so that the whole pile stays in sight:
+# its centre in canvas units above the board's bottom edge, for a 9:16 screen.
+_BOARD_VIEW = 1920 * BOARD_TOP  # the board camera's height in canvas units
+_BOTTOM = _BOARD_VIEW / 2 + (BOARD_POS[1] + FLOOR_TOP - BOARD_CAMERA_POS[1]) * _BOARD_VIEW / (2 * BOARD_HALF_HEIGHT)
+CARD_Y = round(_BOARD_VIEW - _BOTTOM + CARD_SIZE[1] / 2 + 30)
 
 
 def link(path, component):
@@ -15,7 +21,7 @@ def link(path, component):
 
 
 def build(scene):
-    scene.add_child(BOARD, obj("StageBottom", position=(0, BOARD_BOTTOM_Y, 0)))
+    scene.add_child(BOARD, obj("StageBottom", position=(0, FLOOR_TOP, 0)))
     # Over the battle's screens but under the pause screen, which a lesson may open.
     canvas = scene.find(CANVAS)["children"]
     below = next((i for i, o in enumerate(canvas) if o["name"] == "PauseButton"), len(canvas))

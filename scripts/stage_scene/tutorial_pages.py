@@ -11,7 +11,7 @@ DISC = {"Red": "#E53935", "Blue": "#1E63E0", "Yellow": "#F2C400"}
 # stage: (title, body, colour of the dots, number of dots)
 PAGES = {
     1: ("Link <color=%s>7 or more RED</color> circles" % RED,
-        "Hold a red circle, slide over the other red ones, then let go.", "Red", 7),
+        "Hold a red circle, slide over the others, then let go.", "Red", 7),
     2: ("Link <color=%s>7 or more BLUE</color> circles" % BLUE,
         "Start on a plain blue circle. Two-colour circles may join after it.", "Blue", 7),
     3: ("<color=%s>YELLOW</color> hits this enemy twice as hard" % YELLOW,

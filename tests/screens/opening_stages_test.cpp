@@ -93,6 +93,17 @@ class OpeningStages : public testsupport::HeadlessWorld {
     ASSERT_GE(resting, 30) << "the board never settled";
   }
 
+  // The overlay's pages on screen, by stage.
+  static std::vector<int> ShownPages() {
+    std::vector<int> out;
+    for (int s = 1; s <= 5; ++s) {
+      Object* page = Object::FindInScenes("Canvas/TutBotPos/TutorialOverlay/Page0" + std::to_string(s));
+      EXPECT_TRUE(page);
+      if (page && page->activeInHierarchy()) out.push_back(s);
+    }
+    return out;
+  }
+
   static CircleProperty* Prop(Object* o) { return o->GetComponent<CircleProperty>(); }
   BoardLook Look() const {
     BoardLook out;
@@ -147,6 +158,7 @@ class OpeningStages : public testsupport::HeadlessWorld {
 TEST_F(OpeningStages, StageOneAsksForSevenRedCircles) {
   Start();
   EXPECT_FALSE(tutor()->tutEnd);
+  EXPECT_EQ(ShownPages(), std::vector<int>{1});
   EXPECT_FALSE(testsupport::PressButton("Canvas/Menu/StartButton")) << "the menu is gone";
   PassLock(4);
   ExpectRefused(Circles(C::Red, 6));
