@@ -8,6 +8,7 @@
 #include "battle/player_controller.h"
 #include "battle/stage_controller.h"
 #include "battle/ui_anim_controller.h"
+#include "core/buff_numbers.h"
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
 #include "platform/core/fields.h"
@@ -27,8 +28,6 @@ PLATFORM_REGISTER_COMPONENT(CharController)
 
 namespace {
 constexpr std::int32_t kCombo15Quest = 14006;
-constexpr std::int32_t kMaxHpBuff = 13015;
-constexpr std::int32_t kMaxHpBuffExtra = 13023;
 }  // namespace
 
 void CharController::VisitFields(platform::FieldVisitor& v) {
@@ -55,7 +54,7 @@ void CharController::OnCreate() {
 // ---------------------------------------------------------------- stats
 
 std::int32_t CharController::MaxHP() const {
-  float sum = BuffManager::GetBuffEffectNum(kMaxHpBuff) + BuffManager::GetBuffEffectNum(kMaxHpBuffExtra);
+  float sum = BuffManager::GetBuffEffectNum(BuffNum::MaxHp) + BuffManager::GetBuffEffectNum(BuffNum::MaxHpExtra);
   auto p = static_cast<std::int32_t>(std::trunc(sum));
   return maxHP * (p + 100) / 100;
 }

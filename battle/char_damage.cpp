@@ -13,6 +13,7 @@
 #include "battle/stage_controller.h"
 #include "battle/text_anim_player.h"
 #include "battle/ui_anim_controller.h"
+#include "core/buff_numbers.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "fx/hit_sfx_player.h"
@@ -31,15 +32,6 @@ using Velmora::Analytics::AnalyticsEventNames;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kReviveBuff = 13013;
-constexpr std::int32_t kAttackBuff = 13014;
-constexpr std::int32_t kCriticalBuff = 13016;
-constexpr std::int32_t kDamageCutBuff = 13017;
-constexpr std::int32_t kExtraCircleBuff = 13018;
-constexpr std::int32_t kCriticalBuffExtra = 13019;
-constexpr std::int32_t kAttackBuffExtra = 13020;
-constexpr std::int32_t kDodgeBuff = 13024;
-constexpr std::int32_t kSkillPowerBuff = 13025;
 constexpr std::int32_t kDefeatEnemiesQuest = 14001;
 constexpr std::int32_t kRecoverParticle = 16;
 
@@ -61,14 +53,14 @@ std::int32_t CharController::HitDamage(float m, std::int32_t attPer, bool isCrit
 std::int32_t CharController::GetAttPer() const {
   if (!IsPlayer()) return 100;
   return 100 + BuffManager::GetSingleWaveBuffEffect(StageController::GetWaveNow()) +
-         static_cast<std::int32_t>(std::trunc(BuffManager::GetBuffEffectNum(kAttackBuff))) +
-         static_cast<std::int32_t>(std::trunc(BuffManager::GetBuffEffectNum(kAttackBuffExtra)));
+         static_cast<std::int32_t>(std::trunc(BuffManager::GetBuffEffectNum(BuffNum::Attack))) +
+         static_cast<std::int32_t>(std::trunc(BuffManager::GetBuffEffectNum(BuffNum::AttackExtra)));
 }
 
 bool CharController::IsCri() const {
-  if (!Held(kCriticalBuff) && !Held(kCriticalBuffExtra)) return false;
+  if (!Held(BuffNum::Critical) && !Held(BuffNum::CriticalExtra)) return false;
   std::int32_t r = RollPercent();
-  return BuffManager::GetBuffEffectNum(kCriticalBuff) + BuffManager::GetBuffEffectNum(kCriticalBuffExtra) >
+  return BuffManager::GetBuffEffectNum(BuffNum::Critical) + BuffManager::GetBuffEffectNum(BuffNum::CriticalExtra) >
          static_cast<float>(r);
 }
 
@@ -88,7 +80,7 @@ void CharController::HitEnemy(Vec3 pos, float dmgPartial, const std::string& hit
   if (skillNum >= 0) {
     std::int32_t n = 11000 + skillNum;
     m = static_cast<float>(SkillData::GetPower(SaveDataObject::GetSkillUpgrade(n), n)) / 100.0f;
-    if (Held(kSkillPowerBuff)) m = m * (BuffManager::GetBuffEffectNum(kSkillPowerBuff) + 100.0f) / 100.0f;
+    if (Held(BuffNum::SkillPower)) m = m * (BuffManager::GetBuffEffectNum(BuffNum::SkillPower) + 100.0f) / 100.0f;
   }
   std::int32_t a = GetAttPer();
   bool c = IsCri();
@@ -98,11 +90,11 @@ void CharController::HitEnemy(Vec3 pos, float dmgPartial, const std::string& hit
 
   hitCnt += 1;
   if (hitCnt > 0 && showHitCombo) UIAnimController::ShowCombo(hitCnt);
-  if (IsPlayer() && Held(kExtraCircleBuff)) {
+  if (IsPlayer() && Held(BuffNum::ExtraCircle)) {
     std::int32_t r = RollPercent();
-    if (BuffManager::GetBuffEffectNum(kExtraCircleBuff) > static_cast<float>(r)) {
+    if (BuffManager::GetBuffEffectNum(BuffNum::ExtraCircle) > static_cast<float>(r)) {
       StageController::GetExtraCircle();
-      BuffManager::PopBuffIcon(kExtraCircleBuff);
+      BuffManager::PopBuffIcon(BuffNum::ExtraCircle);
     }
   }
   platform::Quat rotation = transform().rotation();
@@ -121,12 +113,12 @@ bool CharController::GetHit(std::int32_t getDmg, const std::string& hitType, Pro
   bool dodged = false;
   if (color == atbColor) getDmg *= 2;
   if (IsPlayer()) {
-    if (Held(kDamageCutBuff))
+    if (Held(BuffNum::DamageCut))
       getDmg = static_cast<std::int32_t>(
-          std::trunc((100.0f - BuffManager::GetBuffEffectNum(kDamageCutBuff)) * static_cast<float>(getDmg) / 100.0f));
-    if (Held(kDodgeBuff)) {
+          std::trunc((100.0f - BuffManager::GetBuffEffectNum(BuffNum::DamageCut)) * static_cast<float>(getDmg) / 100.0f));
+    if (Held(BuffNum::Dodge)) {
       std::int32_t r = RollPercent();
-      if (BuffManager::GetBuffEffectNum(kDodgeBuff) > static_cast<float>(r)) {
+      if (BuffManager::GetBuffEffectNum(BuffNum::Dodge) > static_cast<float>(r)) {
         type = "dodge";
         getDmg = 0;
         dodged = true;
@@ -145,11 +137,11 @@ bool CharController::GetHit(std::int32_t getDmg, const std::string& hitType, Pro
   bool won = false, lost = false;
   if (hpNow < 1 && !StageController::IsGameOver()) {
     if (IsPlayer()) {
-      if (BuffManager::GetBuffLevel(kReviveBuff) == 1) {
+      if (BuffManager::GetBuffLevel(BuffNum::Revive) == 1) {
         revive = true;
         platform::Log::Info("CharController revive : True");
-        BuffManager::SetBuffUsed(kReviveBuff);
-        BuffManager::ShowActiveBuffUI(kReviveBuff);
+        BuffManager::SetBuffUsed(BuffNum::Revive);
+        BuffManager::ShowActiveBuffUI(BuffNum::Revive);
         StartRoutine(ReviveRoutine());
       } else {
         AnalyticsManager::Log(AnalyticsEventNames::PlayerDeath, AnalyticsParamNames::StageId,

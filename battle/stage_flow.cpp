@@ -3,6 +3,7 @@
 
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_names.h"
+#include "battle/action_cam.h"
 #include "battle/buff_manager.h"
 #include "battle/char_controller.h"
 #include "battle/enemy_controller.h"
@@ -10,6 +11,7 @@
 #include "battle/stage_controller.h"
 #include "battle/ui_anim_controller.h"
 #include "board/circle_manager.h"
+#include "core/buff_numbers.h"
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "fx/particle_player.h"
@@ -26,8 +28,6 @@ using Velmora::Analytics::AnalyticsEventNames;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kRecoverBuff = 13011;
-constexpr std::int32_t kMaxHpBuff = 13015;
 constexpr std::int32_t kNewHeroParticle = 17;
 constexpr float kResetDelay = 0.6f;
 }  // namespace
@@ -148,13 +148,20 @@ Routine StageController::DelayedReset(float delay) {
   UIAnimController::SetAnimsIdle();
   if (player) player->ResetCharacter();
   if (enemy) enemy->ResetCharacters();
+  ResetCamera();
   co_await WaitSeconds(0.2f);
 
   if (player) player->ResetCharacter();
   if (enemy) enemy->ResetCharacters();
+  ResetCamera();
   endTurnList.clear();
   GetReady();
   BuffManager::HideSelectionUI();
+}
+
+// A zoom or shake of the last stage, or one a routine started during the reset, ends here.
+void StageController::ResetCamera() {
+  if (ActionCam* cam = ActionCam::mCam.get()) cam->ResetCam();
 }
 
 // ---------------------------------------------------------------- menus and heroes
@@ -180,6 +187,6 @@ void StageController::ActiveImmediateSkill(std::int32_t buffNum) {
   PlayerController* hero = sc ? sc->player.get() : nullptr;
   if (!hero) return;
   auto v = static_cast<std::int32_t>(BuffManager::GetBuffEffectNum(buffNum));
-  if (buffNum == kMaxHpBuff) hero->IncreaseMaxHP(v);
-  else if (buffNum == kRecoverBuff) hero->RecoverHP(v);
+  if (buffNum == BuffNum::MaxHp) hero->IncreaseMaxHP(v);
+  else if (buffNum == BuffNum::Recover) hero->RecoverHP(v);
 }

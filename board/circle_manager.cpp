@@ -10,6 +10,7 @@
 #include "board/circle_selector.h"
 #include "board/move_disapear_shadow.h"
 #include "core/buff_data.h"
+#include "core/buff_numbers.h"
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "fx/object_pool_controller.h"
@@ -26,11 +27,6 @@ PLATFORM_REGISTER_COMPONENT(CircleManager)
 
 namespace {
 
-constexpr std::int32_t kMoreCircles = 13001;
-constexpr std::int32_t kRedWeight = 13002;   // + 0, 1, 2 for Red, Blu, Yel
-constexpr std::int32_t kHigherNumbers = 13005;
-constexpr std::int32_t kDualWeight = 13006;  // + 0, 1, 2 for RedBlu, BluYel, YelRed
-constexpr std::int32_t kDoubling = 13009;
 constexpr std::int32_t kTutorialStages = 5;
 
 bool IsTutorialStage(std::int32_t stage) { return stage >= 1 && stage <= kTutorialStages; }
@@ -85,7 +81,7 @@ float CircleManager::Effect(std::int32_t buff) const {
 
 std::int32_t CircleManager::maxCount() const {
   std::int32_t level = 0;
-  if (Held(kMoreCircles, &level) && level > 0) return initCount + static_cast<std::int32_t>(std::trunc(Effect(kMoreCircles)));
+  if (Held(BuffNum::MoreCircles, &level) && level > 0) return initCount + static_cast<std::int32_t>(std::trunc(Effect(BuffNum::MoreCircles)));
   return initCount;
 }
 
@@ -168,16 +164,16 @@ platform::Object* CircleManager::PutNewCircle(platform::Vec3 position, platform:
 PropColor CircleManager::GetCircleColorIdx() {
   for (std::int32_t i = 0; i < 3; ++i) {
     _colorChances[static_cast<std::size_t>(i)] =
-        baseChance + (Held(kRedWeight + i) ? static_cast<std::int32_t>(std::trunc(Effect(kRedWeight + i))) : 0);
+        baseChance + (Held(BuffNum::RedWeight + i) ? static_cast<std::int32_t>(std::trunc(Effect(BuffNum::RedWeight + i))) : 0);
   }
   if (IsTutorialStage(SaveDataObject::GetStageNow()))
     _colorChances[static_cast<std::size_t>((StageController::GetMainColorIdx() + 2) % 3)] = 0;
   std::size_t taking = 3;
-  if (Held(kDualWeight) || Held(kDualWeight + 1) || Held(kDualWeight + 2)) {
+  if (Held(BuffNum::DualWeight) || Held(BuffNum::DualWeight + 1) || Held(BuffNum::DualWeight + 2)) {
     taking = 6;
     for (std::int32_t i = 0; i < 3; ++i) {
       _colorChances[static_cast<std::size_t>(3 + i)] =
-          Held(kDualWeight + i) ? static_cast<std::int32_t>(std::trunc(Effect(kDualWeight + i))) : 0;
+          Held(BuffNum::DualWeight + i) ? static_cast<std::int32_t>(std::trunc(Effect(BuffNum::DualWeight + i))) : 0;
     }
   }
   std::int32_t total = 0;
@@ -192,9 +188,9 @@ PropColor CircleManager::GetCircleColorIdx() {
 }
 
 std::int32_t CircleManager::GetCircleNum() {
-  if (Held(kDoubling)) {
+  if (Held(BuffNum::Doubling)) {
     // An effect of 0 or less never doubles; above 10000 the range is empty and always doubles.
-    const float effect = Effect(kDoubling);
+    const float effect = Effect(BuffNum::Doubling);
     if (effect > 0) {
       const float q = 10000.0f / effect;
       const std::int32_t n = q >= static_cast<float>(std::numeric_limits<std::int32_t>::max())
@@ -204,7 +200,7 @@ std::int32_t CircleManager::GetCircleNum() {
     }
   }
   std::int32_t level = 0;
-  if (Held(kHigherNumbers, &level)) return GetRandIdx(moreStarChances, level) + 1;
+  if (Held(BuffNum::HigherNumbers, &level)) return GetRandIdx(moreStarChances, level) + 1;
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "battle/buff_manager.h"
 #include "battle/stage_controller.h"
 #include "board/circle_property.h"
+#include "core/buff_numbers.h"
 #include "fx/object_pool_controller.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
@@ -17,8 +18,6 @@
 PLATFORM_REGISTER_COMPONENT(CircleSelector)
 
 namespace {
-
-constexpr std::int32_t kSelectAll = 13010;
 
 CircleProperty* PropOf(platform::Object* o) { return o ? o->GetComponent<CircleProperty>() : nullptr; }
 
@@ -197,9 +196,9 @@ void CircleSelector::FinishSelect() {
         if (auto* cp = PropOf(c.get())) cp->SetDark(true, enemy);
     }
     DrawConnectionLine();
-    if (BuffManager::GetBuffLevel(kSelectAll) > 0 &&
-        BuffManager::GetBuffEffectNum(kSelectAll) > static_cast<float>(platform::Random::Range(0, 100))) {
-      BuffManager::ShowActiveBuffUI(kSelectAll);
+    if (BuffManager::GetBuffLevel(BuffNum::SelectAll) > 0 &&
+        BuffManager::GetBuffEffectNum(BuffNum::SelectAll) > static_cast<float>(platform::Random::Range(0, 100))) {
+      BuffManager::ShowActiveBuffUI(BuffNum::SelectAll);
       if (board) board->SetAllCircles(selectedCircle);
       DrawConnectionLine();
       EstimateScore();

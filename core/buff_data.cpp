@@ -1,5 +1,6 @@
 #include "core/buff_data.h"
 
+#include "core/buff_numbers.h"
 #include "core/localization_manager.h"
 #include "core/table_lists.h"
 #include "platform/core/log.h"
@@ -12,7 +13,7 @@ const std::string kNoText;
 
 }  // namespace
 
-const std::vector<int32_t> BuffData::immediateNum{13011, 13015};
+const std::vector<int32_t> BuffData::immediateNum{BuffNum::Recover, BuffNum::MaxHp};
 std::unique_ptr<BuffData> BuffData::bfData;
 const char* const BuffData::kNotLoaded =
     "BuffData is not loaded. Call BuffData.InitStaticData() before use.";

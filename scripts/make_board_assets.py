@@ -5,8 +5,10 @@ test scene. Run from the repository root; the files it writes are committed."""
 import json
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_file import write_rgba  # noqa: E402
 
 ASSETS = "assets"
 PX = 100  # sprites are 100 px = 1 world unit at scale 1
@@ -18,13 +20,7 @@ def write_png(path, size, alpha):
         for x in range(size):
             a = alpha(x, y)
             rows += bytes((255, 255, 255, max(0, min(255, int(round(a * 255))))))
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+    write_rgba(path, size, size, rows)
 
 def coverage(inside, x, y, n=4):
     hit = 0

@@ -31,6 +31,41 @@ Quat Quat::AngleAxis(float deg, Vec3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+  const Vec3 f = forward.Normalized();
+  if (f == Vec3{}) return Identity();
+  Vec3 r = Vec3::Cross(up, f).Normalized();
+  if (r == Vec3{}) {
+    // Up gives no roll to keep: the shortest arc from +z.
+    const Vec3 axis = Vec3::Cross({0, 0, 1}, f);
+    if (axis.Length() < 1e-5f) return f.z > 0 ? Identity() : AngleAxis(180, {0, 1, 0});
+    const float d = f.z < -1 ? -1 : (f.z > 1 ? 1 : f.z);
+    return AngleAxis(std::acos(d) * kRad2Deg, axis);
+  }
+  const Vec3 u = Vec3::Cross(f, r);
+  // The matrix with columns r, u, f, as a quaternion.
+  const float m00 = r.x, m01 = u.x, m02 = f.x;
+  const float m10 = r.y, m11 = u.y, m12 = f.y;
+  const float m20 = r.z, m21 = u.z, m22 = f.z;
+  const float trace = m00 + m11 + m22;
+  Quat q;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1.0f) * 2.0f;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  const float l = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  return {q.x / l, q.y / l, q.z / l, q.w / l};
+}
+
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
   // Z first, then X, then Y: q = qy * qx * qz.
   return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});

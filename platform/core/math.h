@@ -60,6 +60,9 @@ struct Quat {
   static Quat Euler(float xDeg, float yDeg, float zDeg);
   static Quat Euler(Vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
   static Quat AngleAxis(float deg, Vec3 axis);
+  // The rotation that turns +z onto `forward` and +y as near to `up` as it can. A zero forward
+  // gives identity; a forward along `up` turns the shortest way from +z (a pure pitch for up +y).
+  static Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
   Vec3 EulerAngles() const;  // each in [0, 360)
   Quat operator*(const Quat& o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,

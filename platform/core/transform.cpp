@@ -81,6 +81,12 @@ void Transform::SetRotation(Quat world) {
   SetLocalRotation(p ? p->rotation().Inverse() * world : world);
 }
 
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+  const Vec3 to = target - position();
+  if (to.Length() < 1e-5f) return;
+  SetRotation(Quat::LookRotation(to, worldUp));
+}
+
 Vec3 Transform::lossyScale() const {
   if (cached_ & kScale) return worldScale_;
   const Transform* p = parent();

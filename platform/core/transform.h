@@ -45,6 +45,9 @@ class Transform {
   Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
   Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
   void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+  // Turns the world rotation so that forward (+z) points at `target` with up near `worldUp`;
+  // a target at the object's own position leaves the rotation as it is.
+  void LookAt(Vec3 target, Vec3 worldUp = {0, 1, 0});
 
   // --- hierarchy (forwarded to the object)
   Transform* parent() const;

@@ -5,6 +5,7 @@
 #include "core/save_data_object.h"
 #include "platform/core/object.h"
 #include "platform/system/system_info.h"
+#include "tests/support/local_ad_service.h"
 
 namespace adstest {
 
@@ -24,17 +25,7 @@ void AdsWorld::UsePlatform(const std::string& name) {
 }
 
 AdcoveAdsManager* AdsWorld::Make(const std::function<void(AdcoveAdsManager&)>& configure) {
-  auto* holder = platform::Object::Create("Ads");
-  holder->SetActive(false);
-  auto* ads = holder->AddComponent<AdcoveAdsManager>();
-  ads->androidAppKey = "test-app-key";
-  ads->rewardedAdUnitId = "rw-unit";
-  ads->interstitialAdUnitId = "is-unit";
-  ads->bannerAdUnitId = "bn-unit";
-  ads->initializeDelaySeconds = 0;
-  if (configure) configure(*ads);
-  holder->SetActive(true);
-  return ads;
+  return testsupport::CreateLocalAdService(configure);
 }
 
 AdcoveAdsManager* AdsWorld::MakeInitialised(const std::function<void(AdcoveAdsManager&)>& configure) {
@@ -45,11 +36,6 @@ AdcoveAdsManager* AdsWorld::MakeInitialised(const std::function<void(AdcoveAdsMa
 
 void AdsWorld::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60 - 1e-6))); }
 
-int AdsWorld::Count(platform::LogLevel level, const std::string& fragment) const {
-  int n = 0;
-  for (const auto& line : log->Lines())
-    if (line.level == level && line.text.find(fragment) != std::string::npos) ++n;
-  return n;
-}
+int AdsWorld::Count(platform::LogLevel level, const std::string& fragment) const { return log->Count(level, fragment); }
 
 }  // namespace adstest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/core/object.h"
@@ -144,6 +145,61 @@ TEST_F(Transforms, KeptWorldPoseFollowsEveryChangeAboveIt) {
     Object::DestroyImmediate(top);
     Object::DestroyImmediate(other);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a rotation sends the forward and up axes.
+struct Axes {
+  Vec3 forward, up;
+};
+
+TEST(LookRotation, TurnsForwardOntoTheDirectionWithUpKeptUpright) {
+  struct Case {
+    const char* what;
+    Vec3 forward, up;
+    Axes expected;
+  };
+  const float h = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"ahead", {0, 0, 1}, {0, 1, 0}, {{0, 0, 1}, {0, 1, 0}}},
+      {"right, not normalised", {3, 0, 0}, {0, 1, 0}, {{1, 0, 0}, {0, 1, 0}}},
+      {"behind (half turn)", {0, 0, -2}, {0, 1, 0}, {{0, 0, -1}, {0, 1, 0}}},
+      {"left", {-1, 0, 0}, {0, 1, 0}, {{-1, 0, 0}, {0, 1, 0}}},
+      {"up and ahead", {0, 1, 1}, {0, 1, 0}, {{0, h, h}, {0, h, -h}}},
+      {"down and right", {1, -1, 0}, {0, 1, 0}, {{h, -h, 0}, {h, h, 0}}},
+      {"straight up: a pitch", {0, 5, 0}, {0, 1, 0}, {{0, 1, 0}, {0, 0, -1}}},
+      {"straight down: a pitch", {0, -1, 0}, {0, 1, 0}, {{0, -1, 0}, {0, 0, 1}}},
+      {"rolled by the up vector", {0, 0, 1}, {1, 0, 0}, {{0, 0, 1}, {1, 0, 0}}},
+      {"nowhere: identity", {0, 0, 0}, {0, 1, 0}, {{0, 0, 1}, {0, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Quat q = Quat::LookRotation(c.forward, c.up);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
+    ExpectNear(q * Vec3{0, 0, 1}, c.expected.forward);
+    ExpectNear(q * Vec3{0, 1, 0}, c.expected.up);
+  }
+}
+
+TEST_F(Transforms, LookAtAimsTheWorldForwardAtATargetUnderATurnedParent) {
+  auto* p = Object::Create("p");
+  p->transform().SetLocalPosition({2, 0, 0});
+  p->transform().SetLocalEulerAngles({0, 90, 30});
+  auto* c = Object::Create("c", p);
+  c->transform().SetLocalPosition({0, 1, 0});
+  const Vec3 at = c->transform().position();
+  c->transform().LookAt(at + Vec3{-3, 0, 4});
+  ExpectNear(c->transform().forward(), {-0.6f, 0, 0.8f});
+  ExpectNear(c->transform().up(), {0, 1, 0});
+  ExpectNear(c->transform().position(), at);
+
+  // A target on the object itself gives no direction: the rotation stays.
+  const Quat before = c->transform().rotation();
+  c->transform().LookAt(at);
+  EXPECT_EQ(c->transform().rotation(), before);
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ int CaptureSink::Count(std::string_view fragment) const {
   }));
 }
 
+int CaptureSink::Count(LogLevel level, std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+    return l.level == level && l.text.find(fragment) != std::string::npos;
+  }));
+}
+
 void CaptureSink::Clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();

@@ -25,6 +25,7 @@ class CaptureSink : public platform::LogSink {
   bool Contains(std::string_view fragment) const;
   bool Contains(LogLevel level, std::string_view fragment) const;
   int Count(std::string_view fragment) const;
+  int Count(LogLevel level, std::string_view fragment) const;
   void Clear();
 
  private:

@@ -30,7 +30,7 @@ TEST_F(Sprites, GeneratedPicturesAnswerTheScreensPathsStably) {
       {"Sprites/UI/HeroIcon/12001", SpriteShape::RoundedRect, "12001"},
       {"Sprites/UI/HeroIcon/Shape/12001", SpriteShape::Circle, ""},
       {"Sprites/UI/SkillIcon/IconFire", SpriteShape::Circle, "Fire"},
-      {"Sprites/Buffs/Buff07", SpriteShape::Diamond, "07"},
+      {"Sprites/Buffs/Buff99", SpriteShape::Diamond, "99"},  // past the drawn icons
       {"Sprites/UI/BuffIcon/13001", SpriteShape::Diamond, "13001"},
       {"Sprites/CircleNums/CircleNum01", SpriteShape::Circle, "1"},
       {"Sprites/CircleNums/CircleNumM01", SpriteShape::Circle, "x2"},
