@@ -152,6 +152,33 @@ class OpeningStages : public testsupport::HeadlessWorld {
     ASSERT_FALSE(TutorialManager::isBlockInput);
   }
 
+  // Links the longest chain of one colour on the board, the enemy's colour first on a tie.
+  void LinkLongest() {
+    std::vector<Object*> best;
+    for (PropColor c : {StageController::GetEnemyColorNow(), C::Red, C::Blu, C::Yel}) {
+      if (static_cast<int>(c) > static_cast<int>(C::Yel)) continue;
+      std::vector<Object*> chain;
+      for (const auto& o : board->circles)
+        if (Prop(o.get())->colorValue == c) chain.push_back(o.get());
+      if (chain.size() > best.size()) best = chain;
+    }
+    if (best.size() >= 3) Finger().Drag(best);
+    else Step();
+  }
+  // Plays links until the stage is over; true when it was won.
+  bool PlayToTheEnd(int stage) {
+    for (int frame = 0; frame < 60 * 900; ++frame) {
+      if (StageController::IsGameOver()) {
+        StepSeconds(3);
+        return SaveDataObject::GetStageNow() == stage + 1;
+      }
+      if (StageController::IsPlayerInput() && !board->isCircleStop && !TutorialManager::isBlockInput) LinkLongest();
+      else Step();
+    }
+    ADD_FAILURE() << "stage " << stage << " never ended";
+    return false;
+  }
+
   CircleManager* board = nullptr;
 };
 
@@ -248,6 +275,18 @@ TEST_F(OpeningStages, TheTitleButtonDuringALessonLetsTheStageRunItAgainFromTheLo
   EXPECT_FALSE(tutor()->tutEnd);
   PassLock(4);
   ExpectRefused(Circles(C::Red, 6));
+}
+
+TEST_F(OpeningStages, FromStageSixPlayStartsFreeAndALinkOfAnyColourAttacks) {
+  GoToStage(6);
+  Start();
+  EXPECT_TRUE(tutor()->tutEnd);
+  EXPECT_FALSE(TutorialManager::isBlockInput);
+  EXPECT_TRUE(ShownPages().empty());
+  // The colour the stage's enemies do not start in.
+  const auto other = static_cast<PropColor>((StageController::GetMainColorIdx() + 1) % 3);
+  Finger().Drag(Circles(other, 3));
+  EXPECT_TRUE(StageController::IsPlayerAction());
 }
 
 TEST_F(OpeningStages, ASceneLoadDuringTheLockLeavesTheBoardOpen) {
