@@ -1,7 +1,8 @@
 """The tutorial director and the lesson overlay: a marker over the board's bottom edge with the
 five lesson pages above it, and the director that runs the lessons of stages 1 to 5."""
-from .layout import BOARD_CAMERA_POS, BOARD_HALF_HEIGHT, BOARD_POS, BOARD_TOP
-from .s20_board import FLOOR_TOP
+import importlib
+import sys
+
 from .scene import comp, obj
 from .tutorial_pages import CARD_SIZE, overlay
 
@@ -9,11 +10,13 @@ CANVAS = "Canvas"
 BOARD = "CircleManager"
 CAMERA = "BoardCamera2D"
 
-# The page sits just above the board, over the battle, so that the whole pile stays in sight:
-# its centre in canvas units above the board's bottom edge, for a 9:16 screen.
-_BOARD_VIEW = 1920 * BOARD_TOP  # the board camera's height in canvas units
-_BOTTOM = _BOARD_VIEW / 2 + (BOARD_POS[1] + FLOOR_TOP - BOARD_CAMERA_POS[1]) * _BOARD_VIEW / (2 * BOARD_HALF_HEIGHT)
-CARD_Y = round(_BOARD_VIEW - _BOTTOM + CARD_SIZE[1] / 2 + 30)
+
+def card_y(layout, floor_top):
+    """The page sits just above the board, over the battle, so that the whole pile stays in
+    sight: its centre in canvas units above the board's bottom edge, for a 9:16 screen."""
+    view = 1920 * layout.BOARD_TOP  # the board camera's height in canvas units
+    bottom = view / 2 + (layout.BOARD_POS[1] + floor_top - layout.BOARD_CAMERA_POS[1]) * view / (2 * layout.BOARD_HALF_HEIGHT)
+    return round(view - bottom + CARD_SIZE[1] / 2 + 30)
 
 
 def link(path, component):
@@ -21,11 +24,17 @@ def link(path, component):
 
 
 def build(scene):
-    scene.add_child(BOARD, obj("StageBottom", position=(0, FLOOR_TOP, 0)))
+    names = {o["name"] for o in scene.tops}
+    if CANVAS not in names or BOARD not in names:
+        print("s70_tutorial: no battle canvas or board yet; the tutorial waits for them", file=sys.stderr)
+        return
+    layout = importlib.import_module(".layout", __package__)
+    floor_top = importlib.import_module(".s20_board", __package__).FLOOR_TOP
+    scene.add_child(BOARD, obj("StageBottom", position=(0, floor_top, 0)))
     # Over the battle's screens but under the pause screen, which a lesson may open.
     canvas = scene.find(CANVAS)["children"]
     below = next((i for i, o in enumerate(canvas) if o["name"] == "PauseButton"), len(canvas))
-    canvas.insert(below, overlay(CARD_Y))
+    canvas.insert(below, overlay(card_y(layout, floor_top)))
     marker = CANVAS + "/TutBotPos"
     scene.add(obj("TutorialManager", [comp(
         "TutorialManager",
