@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/buff_manager.h"
+#include "battle/char_pos_anim_event.h"
 #include "battle/health_bar_controller.h"
 #include "battle/player_controller.h"
 #include "battle/stage_controller.h"
@@ -85,6 +86,7 @@ void CharController::InitChar(const CharInfo& charInfo) {
 }
 
 void CharController::SetTmpChar() {
+  if (auto* events = object()->GetComponent<CharPosAnimEvent>()) events->InitPosAnimEvent();
   Object* holder = object()->Find("PosAnim");
   anim = holder ? holder->GetComponentInChildren<Animator>() : nullptr;
   dmgTextLoc = anim ? anim->object()->Find("DmgTxtLoc") : nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/char_anim_event.h"
 #include "battle/stage_controller.h"
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
@@ -144,6 +145,7 @@ void EnemyController::GetNextInst(const CharInfo& info) {
   if (Object* holder = object()->Find("PosAnim")) model->transform().SetParent(&holder->transform());
   model->transform().SetPosition(transform().position());
   model->transform().SetRotation(transform().rotation());
+  if (auto* events = model->GetComponent<CharAnimEvent>()) events->InitCharAnimEvent();
 }
 
 void EnemyController::ReturnModels() {

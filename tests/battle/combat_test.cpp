@@ -59,7 +59,7 @@ class Combat : public FightWorld {
   std::vector<ClipCall> HeroHits(const std::string& arg) const {
     std::vector<ClipCall> out;
     for (const auto& c : Calls("Hit"))
-      if (c.who == "HeroModel" && c.arg == arg) out.push_back(c);
+      if (c.who == heroModel->object()->name() && c.arg == arg) out.push_back(c);
     return out;
   }
 };

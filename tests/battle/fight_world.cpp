@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "battle/buff_manager.h"
+#include "battle/char_anim_event.h"
+#include "battle/char_pos_anim_event.h"
 #include "battle/health_bar_controller.h"
 #include "battle/ui_anim_controller.h"
 #include "core/buff_data.h"
@@ -52,11 +54,11 @@ constexpr const char* kQuestTable =
 
 // Hits at fixed points of each clip: a normal attack lands one share of 30, the special
 // attack and the enemy's down-attack each one finishing hit, then end the attack.
-constexpr const char* kNormalClip = R"({"length": 0.05, "events": [{"time": 0, "handler": "Hit", "string": "30|NR"}]})";
+constexpr const char* kNormalClip = R"({"length": 0.05, "events": [{"time": 0, "handler": "MeleeAttack", "string": "NM|30|NR"}]})";
 constexpr const char* kSpecialClip = R"({"length": 0.2, "events": [
-  {"time": 0.05, "handler": "Hit", "string": "100|DS"}, {"time": 0.2, "handler": "EndHit"}]})";
+  {"time": 0.05, "handler": "MeleeAttack", "string": "NM|100|DS"}, {"time": 0.2, "handler": "EndHit"}]})";
 constexpr const char* kDownClip = R"({"length": 0.2, "events": [
-  {"time": 0.05, "handler": "Hit", "string": "50|DS"}, {"time": 0.2, "handler": "EndHit"}]})";
+  {"time": 0.05, "handler": "MeleeAttack", "string": "NM|50|DS"}, {"time": 0.2, "handler": "EndHit"}]})";
 constexpr const char* kModelController = R"({
   "ints": ["actIdx"],
   "triggers": ["normalAttack", "specialAttack", "downAttack", "idle"],
@@ -103,25 +105,20 @@ Animator* AnimatedObject(const std::string& name, const char* controller, Object
 
 }  // namespace
 
-void ClipRelay::Hit(const std::string& arg) {
-  auto* c = object()->GetComponentInParent<CharController>();
+void ClipLog::MeleeAttack(const std::string& arg) {
   auto* a = object()->GetComponent<Animator>();
-  FightWorld::clipCalls.push_back({Time::timeAsDouble(), object()->name(), "Hit", arg, a ? a->GetInteger("actIdx") : 0});
-  if (!c || !c->enemy || StageController::IsBeforeGame()) return;
-  auto bar = arg.find('|');
-  float share = std::stof(arg.substr(0, bar));
-  c->HitEnemy(c->enemy->MidlePos(), share, arg.substr(bar + 1));
+  // The attack point goes; "share|type" stays.
+  FightWorld::clipCalls.push_back({Time::timeAsDouble(), object()->name(), "Hit", arg.substr(arg.find('|') + 1),
+                                   a ? a->GetInteger("actIdx") : 0});
 }
 
-void ClipRelay::EndHit() {
-  FightWorld::clipCalls.push_back({Time::timeAsDouble(), object()->name(), "EndHit", "", 0});
-  auto* c = object()->GetComponentInParent<CharController>();
-  if (c && !StageController::IsBeforeGame() && !StageController::IsGameOver()) c->HitEnd();
+void ClipLog::EndHit() { FightWorld::clipCalls.push_back({Time::timeAsDouble(), object()->name(), "EndHit", "", 0}); }
+
+void ClipLog::DeclareMethods(MethodTable& m) {
+  m.Method("MeleeAttack", &ClipLog::MeleeAttack).Method("EndHit", &ClipLog::EndHit);
 }
 
-void ClipRelay::DeclareMethods(MethodTable& m) { m.Method("Hit", &ClipRelay::Hit).Method("EndHit", &ClipRelay::EndHit); }
-
-Object* FightWorld::Combatant(const std::string& name, float x) {
+Object* FightWorld::Combatant(const std::string& name, float x, const std::string& modelName) {
   Object* o = Object::Create(name);
   o->transform().SetPosition(Vec3{x, 0, 0});
   o->AddComponent<Animator>()->SetController(Controller(kPosController));
@@ -129,8 +126,11 @@ Object* FightWorld::Combatant(const std::string& name, float x) {
   c->dmgText = Resources::Load<Template>("Prefabs/Battle/DmgText");
   c->hpBar = Object::Create(name + "Bar")->AddComponent<HealthBarController>();
   Object* holder = Object::Create("PosAnim", o);
-  Animator* model = AnimatedObject(name + "Model", kModelController, holder);
-  model->object()->AddComponent<ClipRelay>();
+  o->AddComponent<CharPosAnimEvent>();
+  Animator* model = AnimatedObject(modelName, kModelController, holder);
+  model->object()->AddComponent<ClipLog>();
+  // Bound as the enemy side binds the models it places under "PosAnim".
+  model->object()->AddComponent<CharAnimEvent>()->InitCharAnimEvent();
   Object::Create("DmgTxtLoc", model->object())->transform().SetLocalPosition(Vec3{0, 2, 0});
   Object::Create("OnTarget", model->object())->transform().SetLocalPosition(Vec3{0, 1, 0});
   return o;
@@ -172,9 +172,10 @@ void FightWorld::SetUp() {
   Object::Create("Buffs")->AddComponent<BuffManager>();
   Object::Create("Tutorial")->AddComponent<TutorialManager>();
 
-  Object* heroObj = Combatant("Hero", -2);
+  // Named for the selected hero, so the hero side keeps it as the right model.
+  Object* heroObj = Combatant("Hero", -2, "HeroModel" + std::to_string(SaveDataObject::GetSelectedChar()));
   player = heroObj->AddComponent<PlayerController>();
-  Object* foeObj = Combatant("Enemy", 2);
+  Object* foeObj = Combatant("Enemy", 2, "EnemyModel");
   enemySide = foeObj->AddComponent<EnemyController>();
   hero = heroObj->GetComponent<CharController>();
   foe = foeObj->GetComponent<CharController>();

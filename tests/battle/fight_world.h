@@ -27,7 +27,7 @@ namespace battletest {
 // One analytics call: an event with its parameters, or a counter increment ("+field").
 using Sent = testsupport::SentAnalytics;
 
-// What a model's clips did, in order: "Hit" with the clip's argument, or "EndHit".
+// What a model's clips did, in order: "Hit" with the hit's share and type, or "EndHit".
 struct ClipCall {
   double time;         // game time of the call
   std::string who;     // the model's name
@@ -36,13 +36,13 @@ struct ClipCall {
   std::int32_t actIdx; // the model animator's "actIdx" at the call
 };
 
-// The model clips' events, as the battle's clips will send them: a hit on the opponent's
-// centre with a share and a hit type, and the end of the attack.
-class ClipRelay : public platform::Component {
-  PLATFORM_METHODS(ClipRelay)
+// Writes down the model clips' hits and ends of attacks beside the real receiver
+// (CharAnimEvent) that acts on them.
+class ClipLog : public platform::Component {
+  PLATFORM_METHODS(ClipLog)
 
  public:
-  void Hit(const std::string& arg);
+  void MeleeAttack(const std::string& arg);
   void EndHit();
   static void DeclareMethods(platform::MethodTable& m);
 };
@@ -92,7 +92,7 @@ class FightWorld : public testsupport::HeadlessWorld {
   static std::vector<ClipCall> clipCalls;  // every model clip call of the test
 
  private:
-  platform::Object* Combatant(const std::string& name, float x);
+  platform::Object* Combatant(const std::string& name, float x, const std::string& modelName);
   std::filesystem::path assets_;
 };
 

@@ -123,7 +123,7 @@ TEST_F(Hud, TheComboCountsEachLandedNormalHitButNoSkillHit) {
   }
   EXPECT_EQ(counts, (std::vector<std::string>{"", "1", "2", "3", "4"}));
   int heroHits = 0;
-  for (const ClipCall& c : Calls("Hit")) heroHits += c.who == "HeroModel";
+  for (const ClipCall& c : Calls("Hit")) heroHits += c.who == heroModel->object()->name();
   ASSERT_EQ(heroHits, 5) << "four normal hits and the skill's";
   EXPECT_EQ(hero->hitCnt, 0) << "the skill hit starts the count again";
 
