@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Plays the battle in the game's window on a private X server with real mouse input (xdotool):
+# the first scene's play button opens the battle scene, its start button starts the stage, and
+# drags across the board make links that the board accepts, turn after turn.
+#   run_window_check.sh LINKBATTLE OUTDIR
+set -euo pipefail
+exe=$1
+out=$2
+rm -rf "$out"
+mkdir -p "$out"
+log="$out/game.log"
+
+exec 3>"$out/display"
+Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 1 100); do
+  [ -s "$out/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start:"; cat "$out/xvfb.log"; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
+
+# See tests/render/run_under_xvfb.sh: the display libraries' leaks are not ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+SDL_AUDIODRIVER=dummy "$exe" --data-dir "$out/data" --ntp-servers 127.0.0.1:9 >"$log" 2>&1 &
+game=$!
+
+accepted() { grep -c "FinishSelect ()" "$log" || true; }
+for _ in $(seq 1 300); do
+  grep -qF "LoadBalanceData" "$log" && break
+  kill -0 "$game" 2>/dev/null || { echo "the game quit before it started"; cat "$log"; exit 1; }
+  sleep 0.1
+done
+window=$(xdotool search --sync --name "Link Battle" | head -1)
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# A 540 x 960 window: the first scene's play button 42 % up from the bottom, the battle's start
+# button 58 % up; the board fills the lower half.
+click 270 557
+sleep 1
+# Across the pile, row by row from the floor up, with the button held.
+sweep() {
+  xdotool mousemove --window "$window" 90 880 mousedown 1
+  for y in 880 810 740 670 600; do
+    for x in $(seq 90 24 450); do
+      [ $(((y / 70) % 2)) -eq 0 ] && px=$x || px=$((540 - x))
+      xdotool mousemove --window "$window" "$px" "$y"
+      sleep 0.01
+    done
+  done
+  xdotool mouseup 1
+}
+want=1
+for _ in $(seq 1 40); do
+  [ "$(accepted)" -ge 1 ] || click 270 403
+  sleep 0.6
+  sweep
+  sleep 0.3
+  if [ "$(accepted)" -ge "$want" ]; then
+    [ "$want" -ge 3 ] && break
+    want=$((want + 1))
+    # The hero attacks and the enemy answers before the board takes touches again.
+    sleep 3
+  fi
+done
+links=$(accepted)
+kill -0 "$game" 2>/dev/null || { echo "the game quit while playing"; cat "$log"; exit 1; }
+kill -TERM "$game"
+code=0
+wait "$game" || code=$?
+game=""
+if [ "$links" -lt 3 ] || [ "$code" -ne 0 ]; then
+  echo "links accepted: $links (want 3), exit code: $code (want 0)"
+  cat "$log"
+  exit 1
+fi
+echo "battle window check passed: $links links"
