@@ -38,6 +38,8 @@ void StageController::SetVisible(platform::Object* o, bool visible) {
 
 void StageController::GetReady() {
   gameState = GameState::Before;
+  // No slow motion of the last stage, finished or cut short, carries into this one.
+  Time::SetTimeScale(1);
   _rewardDoubled = false;
   CurrentPlayingStageId = SaveDataObject::GetStageNow();
   CloseStageEnd();
