@@ -1,5 +1,5 @@
 // Where the animation-event receivers reach the battle camera rig and the skill attack objects.
-// Until those land, every call here does nothing.
+// Each call does nothing when the scene has no rig, or the copy no skill receiver.
 #pragma once
 
 #include "platform/core/math.h"
