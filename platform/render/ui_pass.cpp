@@ -87,6 +87,8 @@ DrawItem FromUi(const UiDraw& d, float screenHeight, const Color* shadow) {
 void AppendCanvasItems(DrawList& out) {
   const float h = Screen::size().y;
   for (const UiDraw& d : Canvas::CollectDraws()) {
+    // Text scaled below a pixel (a popup shrunk away) shows nothing, as world text does.
+    if (d.kind == UiDraw::Kind::Text && d.fontSize < 1) continue;
     if (d.hasShadow) out.items.push_back(FromUi(d, h, &d.shadowColor));
     out.items.push_back(FromUi(d, h, nullptr));
   }

@@ -1,11 +1,12 @@
 // The stacked HP bar: how lines, images, colours and the counter follow the HP, and how a drain
-// runs line by line on real time.
+// runs line by line on real time; and the chaser that stands on its target once.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "battle/health_bar_controller.h"
+#include "battle/target_chaser.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
@@ -226,6 +227,24 @@ TEST_F(HealthBar, AHealRebuildsAtOnceAndLogsIt) {
   EXPECT_EQ(bar->lineNum, 2);
   EXPECT_FLOAT_EQ(Fill(bar->frontIdx), 0.5f);
   EXPECT_TRUE(log->Contains("HealthBarController.SetHP (150)"));
+}
+
+}  // namespace
+
+namespace {
+
+class Chaser : public testsupport::HeadlessWorld {};
+
+TEST_F(Chaser, StandsOnItsTargetOnceWhenItStarts) {
+  Object* target = Object::Create("Target");
+  target->transform().SetPosition({1, 2, 3});
+  auto* chaser = Object::Create("Chaser")->AddComponent<TargetChaser>();
+  chaser->target = target;
+  Step();
+  EXPECT_EQ(chaser->transform().position(), (Vec3{1, 2, 3}));
+  target->transform().SetPosition({4, 5, 6});
+  Step();
+  EXPECT_EQ(chaser->transform().position(), (Vec3{1, 2, 3})) << "once only";
 }
 
 }  // namespace

@@ -84,7 +84,11 @@ TEST_F(RenderWorld, HiddenUiDrawsNothing) {
   hidden->SetActive(false);
   auto* off = CreateUiObject("Off", canvas);
   off->AddComponent<Image>()->SetEnabled(false);
+  auto* shrunk = CreateUiObject("Shrunk", canvas);
+  shrunk->AddComponent<Text>()->SetText("COMBO");
+  shrunk->transform().SetLocalScale({0, 0, 1});
   Step();
   EXPECT_EQ(IndexOf("Hidden"), -1);
   EXPECT_EQ(IndexOf("Off"), -1);
+  EXPECT_EQ(IndexOf("Shrunk"), -1) << "text scaled to nothing leaves no speck";
 }
