@@ -151,6 +151,8 @@ class StageController : public platform::Component {
 
  private:
   void InitOnce();
+  // The pause button's call from the scene (files reach instance methods only).
+  void PauseButtonPushedByButton() { PauseButtonPushed(); }
   static void SetState(GameState state);
   void CheckTutorial();
   void SetVisible(platform::Object* o, bool visible);

@@ -65,6 +65,7 @@ AdcoveAdsManager* Ads() { return AdcoveAdsManager::Instance.get(); }
 void StageController::DeclareMethods(platform::MethodTable& m) {
   Component::DeclareMethods(m);
   m.Method("StartGame", &StageController::StartGame)
+      .Method("PauseButtonPushed", &StageController::PauseButtonPushedByButton)
       .Method("GetToNextStage", &StageController::GetToNextStage)
       .Method("ResetStage", &StageController::ResetStage)
       .Method("GetToTitle", &StageController::GetToTitle)

@@ -38,8 +38,12 @@ class StartUp : public testsupport::HeadlessWorld {
     HeadlessWorld::TearDown();
     platform::SceneManager::ClearRegistrations();
   }
+  // A balance label of the kept start-up controller (the battle scene has texts of the same
+  // names in its reward panel).
   std::string Label(const char* path) {
-    for (auto* t : platform::Object::FindAllOfType<platform::Text>(true))
+    GameController* kept = GameController::gc.get();
+    if (!kept) return "?";
+    for (auto* t : kept->object()->GetComponentsInChildren<platform::Text>(true))
       if (t->object()->name() == path) return t->text();
     return "?";
   }

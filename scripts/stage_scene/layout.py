@@ -1,0 +1,17 @@
+"""Where the battle scene's parts stand, shared by its sections: the battle around the world
+origin in the upper part of the screen, the circle board far below it in the lower part."""
+
+# The screen, from the bottom: the board's camera up to BOARD_TOP, the battle's above it.
+BOARD_TOP = 0.5
+
+# The battle: the two combatants face each other across the origin, where attacks are made.
+HERO_POS = [-1.5, 0, 0]
+ENEMY_POS = [1.5, 0, 0]
+BATTLE_CAMERA_POS = [0, 1.15, -6.4]
+BATTLE_CAMERA_TILT = 6  # degrees down
+BATTLE_FOV = 40
+
+# The board, out of the battle camera's sight.
+BOARD_POS = [0, -40, 0]
+BOARD_HALF_HEIGHT = 2.5  # the board camera's orthographic size; the drop line is 2 below its top
+BOARD_CAMERA_POS = [0, BOARD_POS[1] - 1.4, -10]
