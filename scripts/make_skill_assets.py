@@ -29,7 +29,7 @@ def curve(path, prop, keys):
 # ---------------------------------------------------------------- camera rig
 
 # The rig carries the two cameras as children; both move alike so they show the same view.
-RIG_CAMERAS = ["MainCamera", "ParticleCamera"]
+RIG_CAMERAS = ["BattleCamera", "ParticleCamera"]
 
 # (seconds, peak offset, direction of the first swing) of the four small and three big shakes.
 SHAKES = [(0.24, 0.08, (1, 0.5)), (0.24, 0.08, (-1, 0.5)), (0.24, 0.08, (0.4, 1)), (0.24, 0.08, (-0.4, -1))]

@@ -275,8 +275,8 @@ TEST_F(SkillObjects, CopiesNobodySummonedShowNothingAndHitNothing) {
 }
 
 TEST_F(SkillObjects, ACombatantWithoutAModelIsAimedAtWhereItStands) {
-  Object* model = foe->anim->object();
-  Object::DestroyImmediate(model);
+  Object* holder = foe->object()->Find("PosAnim");
+  while (!holder->children().empty()) Object::DestroyImmediate(holder->children().back().get());
   foe->SetTmpChar();
   EXPECT_EQ(foe->MidlePosObj(), foe->object());
   EXPECT_EQ(foe->MidlePos(), foe->transform().position());
@@ -298,7 +298,7 @@ TEST_F(SkillObjects, AStageResetLeavesNoSkillObjectOrCameraMoveRunning) {
   ActionCam* cam = Object::Create("CameraRig")->AddComponent<ActionCam>();
   cam->object()->AddComponent<Animator>()->SetController(
       Resources::Load<platform::AnimatorController>("Animators/CameraRig"));
-  cam->mainCam = Object::Create("MainCamera", cam->object())->AddComponent<platform::Camera>();
+  cam->mainCam = Object::Create("BattleCamera", cam->object())->AddComponent<platform::Camera>();
   Step(2);
   const Vec3 home = cam->transform().position();
 
