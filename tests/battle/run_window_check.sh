@@ -1,35 +1,17 @@
 #!/usr/bin/env bash
-# Plays the battle in the game's window on a private X server with real mouse input (xdotool):
-# the first scene's play button opens the battle scene, its start button starts the stage, and
-# drags across the board make links that the board accepts, turn after turn.
-#   run_window_check.sh LINKBATTLE OUTDIR
+# Plays the battle in the game's window with real mouse input (xdotool) on the display it is
+# given (tests/render/with_xvfb.sh makes a private one): the first scene's play button opens the
+# battle scene, its start button starts the stage, and drags across the board make links that
+# the board accepts, turn after turn.
+#   with_xvfb.sh OUTDIR run_window_check.sh LINKBATTLE OUTDIR
 set -euo pipefail
 exe=$1
 out=$2
-rm -rf "$out"
 mkdir -p "$out"
 log="$out/game.log"
 
-exec 3>"$out/display"
-Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
 game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 1 100); do
-  [ -s "$out/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start:"; cat "$out/xvfb.log"; exit 1; }
-  sleep 0.1
-done
-export DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
-
-# See tests/render/run_under_xvfb.sh: the display libraries' leaks are not ours.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null || true' EXIT
 
 SDL_AUDIODRIVER=dummy "$exe" --data-dir "$out/data" --ntp-servers 127.0.0.1:9 >"$log" 2>&1 &
 game=$!
@@ -45,8 +27,6 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 # A 540 x 960 window: the first scene's play button 42 % up from the bottom, the battle's start
 # button 58 % up; the board fills the lower half.
-click 270 557
-sleep 1
 # Across the pile, row by row from the floor up, with the button held.
 sweep() {
   xdotool mousemove --window "$window" 90 880 mousedown 1
@@ -61,7 +41,13 @@ sweep() {
 }
 want=1
 for _ in $(seq 1 40); do
-  [ "$(accepted)" -ge 1 ] || click 270 403
+  # Until the first link: the play button (again, should the first window frames have missed
+  # the click), then the start button; on the battle's board they do nothing before the start.
+  if [ "$(accepted)" -eq 0 ]; then
+    click 270 557
+    sleep 0.8
+    click 270 403
+  fi
   sleep 0.6
   sweep
   sleep 0.3
