@@ -170,6 +170,10 @@ Vec2 RectTransform::ScreenPivot() {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) {
+  // A rect folded to no size (a panel scaled to 0 by its animator) covers no point; mapping
+  // the point into it would land on its pivot.
+  const Vec3 scale = transform().lossyScale();
+  if (scale.x == 0 || scale.y == 0) return false;
   Vec2 local = ScreenToLocal(screen);
   return rect().Contains(local);
 }

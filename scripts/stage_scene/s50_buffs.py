@@ -9,7 +9,7 @@ from .scene import comp, obj, ref
 WHITE = "#FFFFFFFF"
 INK = "#1B2233FF"
 CARD = "#1B2233F2"
-STRIP = "#0D1220B3"
+STRIP = "#0D122066"
 TAKE_ALL = "#66BB6AFF"
 SLOTS = 16
 CARD_W, CARD_H = 330, 420
@@ -89,8 +89,12 @@ def build(scene):
         return
     from .layout import BOARD_TOP
 
+    # The offer stays under the stage panel and the pause screen: the reward screen and the
+    # pause cover it. The collected strip shows over the pause screen.
+    children = scene.find("Canvas")["children"]
+    at = next(i for i, o in enumerate(children) if o["name"] == "StagePanel")
+    children.insert(at, offer(BOARD_TOP))
     scene.add_child("Canvas", collected())
-    scene.add_child("Canvas", offer(BOARD_TOP))
     scene.add_child("Canvas", popup(BOARD_TOP))
     buffs = next(c for c in scene.find("StageController")["components"] if c["type"] == "BuffManager")
     buffs.setdefault("fields", {}).update(
