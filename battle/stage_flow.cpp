@@ -37,6 +37,8 @@ void StageController::SetVisible(platform::Object* o, bool visible) {
 }
 
 void StageController::GetReady() {
+  // A slow motion cut short (its receiver went back to the pool mid-effect) must not carry over.
+  Time::SetTimeScale(1);
   gameState = GameState::Before;
   _rewardDoubled = false;
   CurrentPlayingStageId = SaveDataObject::GetStageNow();
