@@ -1,9 +1,6 @@
 // The buff offer over the battle in a real window (run by with_xvfb.sh): stage 7 started, its
 // second wave's offer open. The window's screenshot (build/buff-offer.png) shows each card and
 // the take-all button where the draw list puts them, as the software painter draws them.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +10,7 @@
 #include "platform/services/ad_network.h"
 #include "tests/battle/stage_scene.h"
 #include "tests/render/surface_painter.h"
+#include "tests/render/window_shot.h"
 #include "tests/support/local_ad_service.h"
 
 using namespace platform;
@@ -61,33 +59,13 @@ TEST_F(BuffOfferWindow, TheOfferShowsItsCardsOverTheBattle) {
 
   SurfacePainter reference(static_cast<int>(screen.x), static_cast<int>(screen.y));
   reference.Draw(RenderSystem::lastFrame());
-  SDL_Surface* loaded = IMG_Load(out.string().c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
-  auto lit = [shot](int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, shot->h); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, shot->w); ++x) {
-        Uint8 r, g, b;
-        SDL_GetRGB(static_cast<const Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x], shot->format, &r, &g, &b);
-        if (r + g + b > 60) ++n;
-      }
-    return n;
-  };
+  WindowShot shot(out.string());
+  ASSERT_TRUE(shot.ok()) << IMG_GetError();
   for (const char* part : {"ImageBuff", "TextName"}) {
     const auto items = RenderSystem::lastFrame().From(part);
     ASSERT_EQ(items.size(), 3u) << part;
-    for (const DrawItem* item : items) {
-      const int x0 = static_cast<int>(item->center.x - item->size.x / 2), x1 = static_cast<int>(item->center.x + item->size.x / 2);
-      const int y0 = static_cast<int>(item->center.y - item->size.y / 2), y1 = static_cast<int>(item->center.y + item->size.y / 2);
-      const int want = reference.Lit(std::max(x0, 0), std::max(y0, 0), std::min(x1, shot->w), std::min(y1, shot->h));
-      EXPECT_GT(want, 100) << part;
-      EXPECT_NEAR(lit(x0, y0, x1, y1), want, want * 0.1) << part;
-    }
+    for (const DrawItem* item : items) shot.ExpectDrawnAlike(reference, *item, 100, part);
   }
-  SDL_FreeSurface(shot);
 }
 
 }  // namespace
