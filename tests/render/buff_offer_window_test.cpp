@@ -9,6 +9,7 @@
 #include "platform/render/sdl_window.h"
 #include "platform/services/ad_network.h"
 #include "tests/battle/stage_scene.h"
+#include "tests/render/game_window.h"
 #include "tests/render/surface_painter.h"
 #include "tests/render/window_shot.h"
 #include "tests/support/local_ad_service.h"
@@ -25,20 +26,16 @@ class BuffOfferWindow : public stagetest::StageScene {
     RenderSystem::Install();
   }
   void TearDown() override {
-    RenderSystem::SetBackend(nullptr);
-    window_.reset();
+    window_.Close();
     StageScene::TearDown();
   }
-  std::unique_ptr<SdlWindow> window_;
+  GameWindow window_;
 };
 
 TEST_F(BuffOfferWindow, TheOfferShowsItsCardsOverTheBattle) {
   std::string error;
-  window_ = SdlWindow::Open(WindowOptions{}, error);
-  ASSERT_TRUE(window_) << error;
+  ASSERT_TRUE(window_.Open(error)) << error;
   const Vec2 screen = window_->drawableSize();
-  RenderSystem::SetScreenSize(screen);
-  RenderSystem::SetBackend(window_.get());
 
   testsupport::CreateLocalAdService();
   Load(7);

@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/game_window.h"
 #include "tests/render/surface_painter.h"
 #include "tests/render/window_shot.h"
 
@@ -80,11 +81,10 @@ class TranslatedLabels : public RenderWorld {
     Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
   }
   void TearDown() override {
-    RenderSystem::SetBackend(nullptr);
-    window_.reset();
+    window_.Close();
     RenderWorld::TearDown();
   }
-  std::unique_ptr<SdlWindow> window_;
+  GameWindow window_;
 };
 
 TEST_F(TranslatedLabels, ShowTheTableCellsInEveryScript) {
@@ -98,11 +98,8 @@ TEST_F(TranslatedLabels, ShowTheTableCellsInEveryScript) {
       {Language::zh_TW, "zh-TW", "13018"}, {Language::vi, "vi", "13024"},
   };
   std::string error;
-  window_ = SdlWindow::Open(WindowOptions{}, error);
-  ASSERT_TRUE(window_) << error;
+  ASSERT_TRUE(window_.Open(error)) << error;
   const Vec2 screen = window_->drawableSize();
-  RenderSystem::SetScreenSize(screen);
-  RenderSystem::SetBackend(window_.get());
 
   auto* service = Object::Create("LocalizationManager")->AddComponent<LocalizationManager>();
   Object* canvas = CreateUiObject("Canvas");
