@@ -170,8 +170,7 @@ Vec2 RectTransform::ScreenPivot() {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) {
-  // A rect folded to no size (a panel scaled to 0 by its animator) covers no point; mapping
-  // the point into it would land on its pivot.
+  // A rectangle scaled to nothing covers no point (the inverse would map every point to its pivot).
   const Vec3 scale = transform().lossyScale();
   if (scale.x == 0 || scale.y == 0) return false;
   Vec2 local = ScreenToLocal(screen);
