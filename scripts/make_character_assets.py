@@ -347,6 +347,8 @@ def model_clip(length, keys=None, events=(), loop=False, side=1):
     curves = []
     for path, prop, rest in POSE_PARTS:
         ks = keys.get((path, prop), [(0, (0, 0, 0) if prop == "position" else rest)])
+        if path == WEAPON:
+            ks = snapped(ks)
         out = []
         for t, d in ks:
             if prop == "position":
@@ -356,6 +358,19 @@ def model_clip(length, keys=None, events=(), loop=False, side=1):
             out.append({"time": round(t, 4), "value": r3(v)})
         curves.append({"path": path, "property": prop, "keys": out})
     return {"length": length, "loop": loop, "events": [ev(*e) for e in events], "curves": curves}
+
+
+def snapped(keys):
+    """Shapes are drawn as upright rectangles around their corners, so a blade reads only
+    upright or level: weapon angles snap to quarter turns, and each turn happens within the
+    last 0.02 s before its key."""
+    out = []
+    for t, (x, y, z) in keys:
+        z = 90 * round(z / 90)
+        if out and out[-1][1][2] != z and t - 0.02 > out[-1][0]:
+            out.append((round(t - 0.02, 4), out[-1][1]))
+        out.append((t, (x, y, z)))
+    return out
 
 
 def ev(time, handler, arg=None):
