@@ -1,5 +1,5 @@
-// Where the animation-event receivers reach the skill attack objects. Until those land, the
-// calls here do nothing.
+// Where the animation-event receivers reach the skill attack objects. Each call does nothing
+// when the copy has no skill receiver.
 #pragma once
 
 class CharController;
