@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "battle/anim_event_args.h"
+#include "battle/att_obj_anim_event.h"
 #include "battle/action_cam.h"
-#include "battle/anim_event_peers.h"
 #include "battle/char_controller.h"
 #include "battle/stage_controller.h"
 #include "core/skill_data.h"
@@ -128,7 +128,8 @@ void CharAnimEvent::InitCharAnimEvent() {
 
 void CharAnimEvent::ResetSummonAttack() {
   Object* summoned = sumAttObj.get();
-  if (summoned && summoned->activeInHierarchy()) AnimEventPeers::ForceReturnSkillObject(summoned);
+  if (!summoned || !summoned->activeInHierarchy()) return;
+  if (auto* skill = summoned->GetComponent<AttObjAnimEvent>()) skill->ForceReturn();
 }
 
 bool CharAnimEvent::IsBound() const { return character.get() != nullptr; }
@@ -201,16 +202,15 @@ void CharAnimEvent::ObjectAttack(const std::string& arg) {
 void CharAnimEvent::SummonAttObj(const std::string& arg) {
   if (!IsBound() || BattleHalted()) return;
   AnimEventArgs a("SummonAttObj", arg);
-  auto nn = a.Text(0);
+  auto nn = a.Text(0);  // the template's number exactly as written ("03")
+  auto skillIdx = a.Int(0);
   auto code = a.Text(1);
-  if (!nn || !code) return;
-  auto skillIdx = AnimEventArgs::ParseInt(*nn);
-  if (!skillIdx) {
-    a.Int(0);  // reports the field
+  if (!nn || !skillIdx || !code) return;
+  auto it = skillPrefab.find("Skill" + *nn);
+  if (it == skillPrefab.end()) {
+    platform::Log::Warning("CharAnimEvent.SummonAttObj: no skill template \"Skill{}\" on {}", *nn, object()->name());
     return;
   }
-  auto it = skillPrefab.find("Skill" + *nn);
-  if (it == skillPrefab.end()) return;
   Object* node = NodeOf("SummonAttObj", *code);
   if (!node) return;
   Object* summoned = ObjectPoolController::GetInstance(it->second, node);
@@ -218,7 +218,7 @@ void CharAnimEvent::SummonAttObj(const std::string& arg) {
   sumAttObj = summoned;
   summoned->transform().SetParent(&node->transform());
   summoned->transform().SetLocalPosition(Vec3{0, 0, 0});
-  AnimEventPeers::ReuseSkillObject(summoned, character.get());
+  if (auto* skill = summoned->GetComponent<AttObjAnimEvent>()) skill->ReuseObj(character.get());
   if (auto* objAnim = summoned->GetComponent<platform::Animator>()) {
     objAnim->SetInteger("skillNum", *skillIdx);
     objAnim->SetTrigger("activate");
