@@ -170,10 +170,9 @@ Vec2 RectTransform::ScreenPivot() {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) {
-  // A rectangle scaled to nothing covers no point (the inverse scale would map every point to
-  // its pivot).
-  UiRect onScreen = ScreenRect();
-  if (!(onScreen.width > 0) || !(onScreen.height > 0)) return false;
+  // A rectangle scaled to nothing covers no point (the inverse would map every point to its pivot).
+  const Vec3 scale = transform().lossyScale();
+  if (scale.x == 0 || scale.y == 0) return false;
   Vec2 local = ScreenToLocal(screen);
   return rect().Contains(local);
 }

@@ -27,20 +27,28 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 # A 540 x 960 window: the first scene's play button 42 % up from the bottom, the battle's start
 # button 58 % up; the board fills the lower half.
-# Across the pile, row by row from the floor up, with the button held.
+# Across the pile, row by row with the button held: from the floor up on even tries, from the
+# top down on odd ones, so that a colour the opening lesson refuses is not the first every time.
 sweep() {
-  xdotool mousemove --window "$window" 90 880 mousedown 1
-  for y in 880 810 740 670 600; do
+  local rows="880 810 740 670 600"
+  [ $(($1 % 2)) -eq 1 ] && rows="600 670 740 810 880"
+  local first=1
+  for y in $rows; do
     for x in $(seq 90 24 450); do
       [ $(((y / 70) % 2)) -eq 0 ] && px=$x || px=$((540 - x))
-      xdotool mousemove --window "$window" "$px" "$y"
+      if [ $first -eq 1 ]; then
+        xdotool mousemove --window "$window" "$px" "$y" mousedown 1
+        first=0
+      else
+        xdotool mousemove --window "$window" "$px" "$y"
+      fi
       sleep 0.01
     done
   done
   xdotool mouseup 1
 }
 want=1
-for _ in $(seq 1 40); do
+for try in $(seq 1 60); do
   # Until the first link: the play button (again, should the first window frames have missed
   # the click), then the start button; on the battle's board they do nothing before the start.
   if [ "$(accepted)" -eq 0 ]; then
@@ -49,7 +57,7 @@ for _ in $(seq 1 40); do
     click 270 403
   fi
   sleep 0.6
-  sweep
+  sweep "$try"
   sleep 0.3
   if [ "$(accepted)" -ge "$want" ]; then
     [ "$want" -ge 3 ] && break
