@@ -170,6 +170,9 @@ Vec2 RectTransform::ScreenPivot() {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) {
+  // A rectangle scaled to nothing covers no point (the inverse would map every point to its pivot).
+  const Vec3 scale = transform().lossyScale();
+  if (scale.x == 0 || scale.y == 0) return false;
   Vec2 local = ScreenToLocal(screen);
   return rect().Contains(local);
 }
