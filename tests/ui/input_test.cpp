@@ -72,6 +72,8 @@ TEST_F(Pointer, OnlyVisibleRaycastTargetsBlockAClick) {
       {"non-raycast image", [&] { cover->SetRaycastTarget(false); }, true},
       {"disabled image", [&] { cover->SetRaycastTarget(true); cover->SetEnabled(false); }, true},
       {"inactive object", [&] { cover->SetEnabled(true); cover->object()->SetActive(false); }, true},
+      {"image scaled to nothing", [&] { cover->object()->SetActive(true); cover->transform().SetLocalScale({0, 0, 1}); },
+       true},
       {"not interactable", [&] { button->SetInteractable(false); }, false},
   };
   int expected = 0;
