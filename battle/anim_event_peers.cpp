@@ -1,15 +1,19 @@
 #include "battle/anim_event_peers.h"
 
+#include "battle/att_obj_anim_event.h"
+#include "platform/core/object.h"
+
 namespace AnimEventPeers {
 
-void Shake() {}
-void ShakeBig() {}
-void ZoomInCamera(platform::Vec3, float) {}
-void ZoomOutCamera(platform::Vec3) {}
-void BackToInitPos() {}
-void BackToNormalAngle() {}
+namespace {
+AttObjAnimEvent* SkillOf(platform::Object* o) { return o ? o->GetComponent<AttObjAnimEvent>() : nullptr; }
+}  // namespace
 
-void ReuseSkillObject(platform::Object*, CharController*) {}
-void ForceReturnSkillObject(platform::Object*) {}
+void ReuseSkillObject(platform::Object* skillObject, CharController* owner) {
+  if (AttObjAnimEvent* skill = SkillOf(skillObject)) skill->ReuseObj(owner);
+}
+void ForceReturnSkillObject(platform::Object* skillObject) {
+  if (AttObjAnimEvent* skill = SkillOf(skillObject)) skill->ForceReturn();
+}
 
 }  // namespace AnimEventPeers

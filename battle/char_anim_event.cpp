@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "battle/anim_event_args.h"
+#include "battle/action_cam.h"
 #include "battle/anim_event_peers.h"
 #include "battle/char_controller.h"
 #include "battle/stage_controller.h"
@@ -66,6 +67,9 @@ constexpr PointCode kBoneCodes[] = {
 constexpr Vec3 kZoomOutOffset{0, 0.2f, -0.5f};
 constexpr Vec3 kZoomInOffset{0, -1, 0};
 constexpr float kShortSlowFactor = 0.3f;
+
+// The scene's camera rig, or nullptr (a scene without one keeps its camera still).
+ActionCam* Cam() { return ActionCam::mCam.get(); }
 
 bool BattleHalted() { return StageController::IsGameOver() || StageController::IsBeforeGame(); }
 
@@ -235,7 +239,7 @@ void CharAnimEvent::SpecialZoomOut(const std::string& arg) {
   if (!code || !sec) return;
   Object* node = NodeOf("SpecialZoomOut", *code);
   if (!node) return;
-  AnimEventPeers::ZoomOutCamera(node->transform().position() + kZoomOutOffset);
+  if (ActionCam* cam = Cam()) cam->ZoomOutCamera(node->transform().position() + kZoomOutOffset);
   StartRoutine(DelayedCameraBack(*sec));
 }
 
@@ -243,8 +247,10 @@ void CharAnimEvent::DelayedBackCamera(float sec) { StartRoutine(DelayedCameraBac
 
 Routine CharAnimEvent::DelayedCameraBack(float sec) {
   co_await WaitSeconds(sec);
-  AnimEventPeers::BackToInitPos();
-  AnimEventPeers::BackToNormalAngle();
+  if (ActionCam* cam = Cam()) {
+    cam->BackToInitPos();
+    cam->BackToNormalAngle();
+  }
 }
 
 void CharAnimEvent::SpecialSlow(const std::string& arg) {
@@ -258,7 +264,7 @@ void CharAnimEvent::SpecialSlow(const std::string& arg) {
   Object* thumb = code->find("RPGP") != std::string::npos ? GetAttackPoint("RTH") : nullptr;
   if (thumb) ParticlePlayer::PlayExtraParticle(*idx - 1, node, thumb->transform().position());
   else ParticlePlayer::PlayExtraParticle(*idx - 1, node);
-  AnimEventPeers::ZoomInCamera(node->transform().position() + kZoomInOffset, 2);
+  if (ActionCam* cam = Cam()) cam->ZoomInCamera(node->transform().position() + kZoomInOffset, 2);
   SlowTimeBackCamera(1);
 }
 
@@ -275,7 +281,8 @@ void CharAnimEvent::DelayedSpecialSlow(const std::string& arg) {
 
 Routine CharAnimEvent::DelayedSlowZoom(platform::Handle<Object> node) {
   co_await WaitSeconds(0.3f);
-  if (Object* n = node.get()) AnimEventPeers::ZoomInCamera(n->transform().position() + kZoomInOffset, 2);
+  Object* n = node.get();
+  if (ActionCam* cam = Cam(); cam && n) cam->ZoomInCamera(n->transform().position() + kZoomInOffset, 2);
   SlowTimeBackCamera(1);
 }
 
@@ -301,10 +308,12 @@ Routine CharAnimEvent::SlowTimeBackCameraRoutine(float sec) {
     slow.Done();
   }
   co_await WaitSeconds(0.2f);
-  AnimEventPeers::BackToInitPos();
+  if (ActionCam* cam = Cam()) cam->BackToInitPos();
 }
 
-void CharAnimEvent::CamShakeBig() { AnimEventPeers::ShakeBig(); }
+void CharAnimEvent::CamShakeBig() {
+  if (ActionCam* cam = Cam()) cam->ShakeBig();
+}
 
 // ---------------------------------------------------------------- particles and visibility
 

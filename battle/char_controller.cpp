@@ -361,9 +361,11 @@ void CharController::SetAnim(const std::string& action) {
     }
 }
 
-Object* CharController::MidlePosObj() const { return anim ? anim->object()->Find("OnTarget") : nullptr; }
-
-Vec3 CharController::MidlePos() const {
-  Object* target = MidlePosObj();
-  return target ? target->transform().position() : transform().position();
+// Without a model (or its "OnTarget") the combatant itself is the centre: hits and aims still
+// find a point.
+Object* CharController::MidlePosObj() const {
+  Object* target = anim ? anim->object()->Find("OnTarget") : nullptr;
+  return target ? target : object();
 }
+
+Vec3 CharController::MidlePos() const { return MidlePosObj()->transform().position(); }

@@ -91,7 +91,9 @@ class CharController : public platform::Component {
   // --- animation vocabulary
   void SetHitAnim(const std::string& hitType);
   void SetAnim(const std::string& action);
+  // The world position of the model's "OnTarget", where hits aim; the combatant's own without one.
   platform::Vec3 MidlePos() const;
+  // That child, or the combatant's own object.
   platform::Object* MidlePosObj() const;
 
   // --- clip events of the position clips

@@ -1,6 +1,6 @@
 #include "battle/char_pos_anim_event.h"
 
-#include "battle/anim_event_peers.h"
+#include "battle/action_cam.h"
 #include "battle/char_controller.h"
 #include "battle/stage_controller.h"
 #include "platform/core/fields.h"
@@ -34,8 +34,12 @@ void CharPosAnimEvent::SetCharAnim(const std::string& code) {
   if (CharController* c = charController.get()) c->SetAnim(code);
 }
 
-void CharPosAnimEvent::CamShake() { AnimEventPeers::Shake(); }
-void CharPosAnimEvent::CamShakeBig() { AnimEventPeers::ShakeBig(); }
+void CharPosAnimEvent::CamShake() {
+  if (ActionCam* cam = ActionCam::mCam.get()) cam->Shake();
+}
+void CharPosAnimEvent::CamShakeBig() {
+  if (ActionCam* cam = ActionCam::mCam.get()) cam->ShakeBig();
+}
 void CharPosAnimEvent::HitGround() {}
 void CharPosAnimEvent::SetIdle() { SetCharAnim("IDL"); }
 void CharPosAnimEvent::SetRun() { SetCharAnim("RUN"); }

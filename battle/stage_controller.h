@@ -158,8 +158,8 @@ class StageController : public platform::Component {
   void SetVisible(platform::Object* o, bool visible);
   // The last enemy died without a finishing hit and the turn came back: the stage is won.
   void WinStalledStage();
-  // Puts the battle camera back at its first pose with nothing running.
-  void ResetCamera();
+  // Sends every skill object back and puts the battle camera at its first pose, nothing running.
+  void ResetBattleEffects();
 
   platform::Routine DelayedStart();
   platform::Routine DelayedNextStep();

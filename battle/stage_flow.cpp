@@ -4,6 +4,7 @@
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_names.h"
 #include "battle/action_cam.h"
+#include "battle/att_obj_anim_event.h"
 #include "battle/buff_manager.h"
 #include "battle/char_controller.h"
 #include "battle/enemy_controller.h"
@@ -37,6 +38,8 @@ void StageController::SetVisible(platform::Object* o, bool visible) {
 }
 
 void StageController::GetReady() {
+  // A slow motion cut short (its receiver went back to the pool mid-effect) must not carry over.
+  Time::SetTimeScale(1);
   gameState = GameState::Before;
   _rewardDoubled = false;
   CurrentPlayingStageId = SaveDataObject::GetStageNow();
@@ -148,19 +151,21 @@ Routine StageController::DelayedReset(float delay) {
   UIAnimController::SetAnimsIdle();
   if (player) player->ResetCharacter();
   if (enemy) enemy->ResetCharacters();
-  ResetCamera();
+  ResetBattleEffects();
   co_await WaitSeconds(0.2f);
 
   if (player) player->ResetCharacter();
   if (enemy) enemy->ResetCharacters();
-  ResetCamera();
+  ResetBattleEffects();
   endTurnList.clear();
   GetReady();
   BuffManager::HideSelectionUI();
 }
 
-// A zoom or shake of the last stage, or one a routine started during the reset, ends here.
-void StageController::ResetCamera() {
+// The skill objects and camera moves of the last stage, or any a routine started during the
+// reset, end here: no stray hit, zoom or shake on the next stage.
+void StageController::ResetBattleEffects() {
+  AttObjAnimEvent::ReturnAllOut();
   if (ActionCam* cam = ActionCam::mCam.get()) cam->ResetCam();
 }
 

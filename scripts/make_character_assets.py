@@ -393,13 +393,13 @@ def normal_attacks(side):
     leap = {(RIG, "position"): [(0, (0, 0.1, 0)), (0.05, (0.3, 0.05, 0)), (0.27, (0, 0, 0))],
             (WEAPON, "rotation"): [(0, (0, 0, 40)), (0.04, (0, 0, -90)), (0.27, (0, 0, -90))]}
     return [
-        ("Attack0", model_clip(0.28, chop, [(0.05, "MeleeAttack", "RP|100|NR")], side=side)),
-        ("Attack1", model_clip(0.28, thrust, [(0.05, "MeleeAttack", "RP|100|SN")], side=side)),
-        ("Attack2", model_clip(0.28, upper, [(0.05, "MeleeAttack", "RP|100|N1")], side=side)),
-        ("Attack3", model_clip(0.28, kick, [(0.05, "MeleeAttack", "RK|100|N2")], side=side)),
-        ("Attack4", model_clip(0.28, punch, [(0.05, "MeleeAttack", "LP|100|NR"),
+        ("Attack0", model_clip(0.28, chop, [(0.05, "MeleeAttack", "RP|60|NR")], side=side)),
+        ("Attack1", model_clip(0.28, thrust, [(0.05, "MeleeAttack", "RP|60|SN")], side=side)),
+        ("Attack2", model_clip(0.28, upper, [(0.05, "MeleeAttack", "RP|60|N1")], side=side)),
+        ("Attack3", model_clip(0.28, kick, [(0.05, "MeleeAttack", "RK|60|N2")], side=side)),
+        ("Attack4", model_clip(0.28, punch, [(0.05, "MeleeAttack", "LP|60|NR"),
                                              (0.06, "PlayExtraParticleP", "LP|2")], side=side)),
-        ("Attack5", model_clip(0.28, leap, [(0.04, "MeleeAttack", "RP|100|SN")], side=side)),
+        ("Attack5", model_clip(0.28, leap, [(0.04, "MeleeAttack", "RP|60|SN")], side=side)),
     ]
 
 
@@ -432,12 +432,12 @@ def special(skill, side):
         rig += [(t - 0.06, (0.25, 0.05 * h, 0)), (t, (0.35, 0.05 * h, 0))]
         arm += [(t - 0.06, (0.05, 0.25, 0)), (t, (0.2, 0.05, 0))]
         wpn += [(t - 0.06, (0, 0, 40)), (t, (0, 0, -90))]
-        events.append((t, "MeleeAttack", "RP|%d|%s" % (50 + 10 * grade, "N1" if h % 2 == 0 else "N2")))
+        events.append((t, "MeleeAttack", "RP|%d|%s" % (40 + 10 * grade, "N1" if h % 2 == 0 else "N2")))
     t += spacing + 0.1
     rig += [(t - 0.12, (-0.05, 0.35, 0)), (t, (0.4, 0, 0))]
     arm += [(t - 0.12, (0, 0.35, 0)), (t, (0.25, -0.05, 0))]
     wpn += [(t - 0.12, (0, 0, 60)), (t, (0, 0, -100))]
-    events.append((t, "MeleeAttack", "RP|%d|%s" % (100 + 20 * grade, FINISHERS[(skill - 1) % len(FINISHERS)] if skill > 0 else "DF")))
+    events.append((t, "MeleeAttack", "RP|%d|%s" % (80 + 20 * grade, FINISHERS[(skill - 1) % len(FINISHERS)] if skill > 0 else "DF")))
     events.append((t, "PlayExtraParticleP", "NM|%d" % (1 if grade < 3 else 6)))
     events.append((t, "CamShakeBig"))
     if grade >= 2:

@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the battle scene's own designer data: the wave row's enemy icons and the stage panel's
-animator with its clips. Run from the repository root; the files it writes are committed."""
+"""Writes the battle scene's own designer data: the wave row's enemy icons. Run from the repository root; the files it writes are committed."""
 import json
 import math
 import os
@@ -54,32 +53,5 @@ def icons():
         write_png(os.path.join(base, "EnemyIcon%02d.png" % (g + 1)), PX, lambda x, y, g=g: coverage(boss(g), x, y))
 
 
-def panel():
-    """The stage panel: the stage number pops in at "enter" and goes at "start"; the reward
-    shows at "clear" and "fail"; "reset" clears it all."""
-    base = os.path.join(ASSETS, "Animations", "StagePanel")
-
-    def scale_keys(keys):
-        return [{"time": t, "value": [s, s, 1]} for t, s in keys]
-
-    def clip(name, num, reward, length):
-        dump(os.path.join(base, name + ".clip"), {"length": length, "loop": False, "curves": [
-            {"path": "StageNum", "property": "scale", "keys": scale_keys(num)},
-            {"path": "Reward", "property": "scale", "keys": scale_keys(reward)}]})
-
-    clip("Hidden", [(0, 0)], [(0, 0)], 0.1)
-    clip("Enter", [(0, 0), (0.18, 1.15), (0.3, 1)], [(0, 0)], 0.3)
-    clip("Start", [(0, 1), (0.25, 0)], [(0, 0)], 0.25)
-    clip("Clear", [(0, 0)], [(0, 0), (0.2, 1.1), (0.3, 1)], 0.3)
-    clip("Fail", [(0, 0)], [(0, 0), (0.2, 1.1), (0.3, 1)], 0.3)
-    states = ["Hidden", "Enter", "Start", "Clear", "Fail"]
-    triggers = {"reset": "Hidden", "enter": "Enter", "start": "Start", "clear": "Clear", "fail": "Fail"}
-    dump(os.path.join(ASSETS, "Animators", "StagePanel.controller"), {
-        "triggers": list(triggers), "defaultState": "Hidden",
-        "states": [{"name": s, "clip": "Animations/StagePanel/" + s} for s in states],
-        "anyState": [{"to": s, "trigger": t} for t, s in triggers.items()]})
-
-
 if __name__ == "__main__":
     icons()
-    panel()

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from stage_scene.tutorial_pages import HIDDEN, LESSONS, page_name  # noqa: E402
+from stage_scene.tutorial_pages import LESSONS, page_name  # noqa: E402
 
 ASSETS = "assets"
 CLIPS = os.path.join(ASSETS, "Animations", "TutorialOverlay")
@@ -26,16 +26,16 @@ def dump(path, data):
         f.write("\n")
 
 
-def place(path, keys):
-    return {"path": path, "property": "position", "keys": [{"time": t, "value": list(v)} for t, v in keys]}
+def shown(path, keys):
+    return {"path": path, "property": "active", "keys": [{"time": t, "value": v} for t, v in keys]}
 
 
 def scale(path, keys):
     return {"path": path, "property": "scale", "keys": [{"time": t, "value": [s, s, 1]} for t, s in keys]}
 
 
-def hide_others(shown):
-    return [place(page_name(s), [(0, HIDDEN)]) for s in LESSONS if s != shown]
+def hide_others(stage):
+    return [shown(page_name(s), [(0, False)]) for s in LESSONS if s != stage]
 
 
 def clips():
@@ -44,15 +44,15 @@ def clips():
         page = page_name(stage)
         if stage == SHOW_ONLY_STAGE:
             end = SHOW_ONLY_SECONDS
-            shown = place(page, [(0, (0, 0, 0)), (end - 0.001, (0, 0, 0)), (end, HIDDEN)])
+            show = shown(page, [(0, True), (end, False)])
             pop = scale(page + "/Card", POP + [(end - 0.25, 1.0), (end, 0.9)])
             length = end
         else:
-            shown = place(page, [(0, (0, 0, 0))])
+            show = shown(page, [(0, True)])
             pop = scale(page + "/Card", POP)
             length = POP[-1][0]
         dump(os.path.join(CLIPS, "InGame%02d.clip" % stage),
-             {"length": length, "loop": False, "curves": [shown, pop] + hide_others(stage)})
+             {"length": length, "loop": False, "curves": [show, pop] + hide_others(stage)})
 
 
 def controller():

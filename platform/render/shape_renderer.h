@@ -22,8 +22,11 @@ class ShapeRenderer : public Renderer {
   Vec3 center{};                     // local offset of the shape's centre
   Color color = Color::White();      // base colour, multiplied by the first material's
 
-  // The colour it is drawn in.
-  Color DrawnColor() const { return Tint(color, MaterialTint()); }
+  // The colour it is drawn in: its own tinted by the first material, or that material's alone.
+  Color DrawnColor() const {
+    auto m = material();
+    return m && m->replacesColor ? m->color : Tint(color, MaterialTint());
+  }
 
   void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
   void VisitFields(FieldVisitor& v) override;

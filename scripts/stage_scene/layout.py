@@ -7,8 +7,9 @@ BOARD_TOP = 0.5
 # The battle: the two combatants face each other across the origin, where attacks are made.
 HERO_POS = [-1.5, 0, 0]
 ENEMY_POS = [1.5, 0, 0]
-BATTLE_CAMERA_POS = [0, 1.15, -6.4]
-BATTLE_CAMERA_TILT = 6  # degrees down
+# Framed so the combatants (about 1.7 tall) stand over the wave row, under the top texts.
+BATTLE_CAMERA_POS = [0, 1.75, -5.9]
+BATTLE_CAMERA_TILT = 5  # degrees down
 BATTLE_FOV = 40
 
 # The board, out of the battle camera's sight.

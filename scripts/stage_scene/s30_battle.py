@@ -9,7 +9,8 @@ from .scene import comp, obj, ref
 def combatant(name, side, position, rotation=None, layer=None):
     return obj(name, [comp("CharController", enemy=ref("Enemy" if name == "Hero" else "Hero"), moveSpeed=10),
                       side,
-                      comp("Animator")],
+                      comp("CharPosAnimEvent"),
+                      comp("Animator", controller="Animators/CharPos")],
                children=[obj("PosAnim", layer=layer)],
                position=position, rotation=rotation, layer=layer)
 

@@ -39,9 +39,8 @@ def button(name, label, handler, rt, color=ACCENT, label_size=64, target="StageC
 
 
 def stage_panel():
-    # Centred in the battle's part of the screen, above the combatants.
-    mid = BOARD_TOP + (1 - BOARD_TOP) * 0.78
-    return ui("StagePanel", [rect((0.5, mid), size=(900, 420)), comp("Animator", controller="Animators/StagePanel")], [
+    # In the upper part of the battle, under the frame-rate label of the top-left corner.
+    return ui("StagePanel", [rect((0.5, 0.8), size=(900, 420)), comp("Animator", controller="Animators/StageEnd", unscaled=True)], [
         ui("StageNum", [rect((0.5, 0.5), size=(900, 200)), text("Level 01", 120, WHITE, bold=True)], scale=[0, 0, 1]),
         ui("Reward", [rect((0.5, 0.5), size=(860, 400)), image(PANEL, raycast=False)], [
             ui("GoldCnt", [rect((0.5, 0.5), pos=(0, 60), size=(800, 110)), text("0", 90, "#FFD54FFF", bold=True)]),
@@ -61,7 +60,7 @@ def menu():
 
 def pause():
     return [
-        button("PauseButton", "II", "PauseButtonPushed", rect((1, 1), pivot=(1, 1), pos=(-30, -40), size=(120, 120)),
+        button("PauseButton", "II", "PauseButtonPushed", rect((1, 1), pivot=(1, 1), pos=(-24, -36), size=(110, 110)),
                color="#FFFFFFCC", label_size=56),
         ui("PauseScreen", [rect((0, 0), (1, 1), size=(0, 0)), image("#000000B3")], [
             ui("Title", [rect((0.5, 0.62), size=(800, 160)), text("PAUSED", 110, WHITE, bold=True)]),
@@ -83,15 +82,16 @@ def wave_row():
             ui("ColorCircle", [rect((0.5, 0.5), size=(96, 96)), image(WHITE, "Sprites/Wave/EnemyIcon01", raycast=False)]),
             ui("RoundCircle", [rect((0.5, 0.5), size=(140, 140)), image(WHITE, "Sprites/Board/Ring", raycast=False)]),
         ]))
+    # Along the bottom of the battle, just over the board.
     return ui("WaveRow", [
-        rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(920, 230)),
+        rect((0.5, BOARD_TOP), pivot=(0.5, 0), pos=(0, 10), size=(900, 200)),
         comp("EnemyWaveShow",
              iconList=[ref("Canvas/WaveRow/Icons/Icon%02d" % (i + 1)) for i in range(ICONS)],
              atbColors=ENEMY_TINTS,
              enemyIcons=["Sprites/Wave/EnemyIcon%02d" % k for k in range(5)],
              waveText=ref("Canvas/WaveRow/WaveText"),
              iconListLine=ref("Canvas/WaveRow/IconLine"))], [
-        ui("WaveText", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(600, 80)), text("WAVE 0/0", 60, WHITE, bold=True)]),
+        ui("WaveText", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(600, 70)), text("WAVE 0/0", 54, WHITE, bold=True)]),
         ui("IconLine", [rect((0.5, 0.5), pos=(15, -40), size=(spacing * (ICONS - 1), 10)), image("#FFFFFF66", raycast=False)],
            scale=[1.15, 1, 1]),
         ui("Icons", [rect((0.5, 0.5), size=(0, 0))], icons),

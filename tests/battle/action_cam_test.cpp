@@ -27,10 +27,10 @@ ActionCam* MakeRig() {
   rig->AddComponent<platform::Animator>()->SetController(
       platform::Resources::Load<platform::AnimatorController>("Animators/CameraRig"));
   auto* cam = rig->AddComponent<ActionCam>();
-  for (const char* name : {"MainCamera", "ParticleCamera"}) {
+  for (const char* name : {"BattleCamera", "ParticleCamera"}) {
     auto* c = Object::Create(name, rig)->AddComponent<Camera>();
     c->fieldOfView = 60;
-    (std::string(name) == "MainCamera" ? cam->mainCam : cam->particleCam) = c;
+    (std::string(name) == "BattleCamera" ? cam->mainCam : cam->particleCam) = c;
   }
   return cam;
 }

@@ -35,4 +35,23 @@ TEST_F(Stage01, TheSceneStandsReadyOnTheSavedStageAndTheStartButtonStartsIt) {
   EXPECT_EQ(SentNamed("stage_start").size(), 1u);
 }
 
+TEST_F(Stage01, TheTitleButtonSetsTheStageUpAgainAtFullSpeedWhateverASlowMotionLeftBehind) {
+  Load(7);
+  ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/StartButton"));
+  StepSeconds(0.6);
+  ASSERT_TRUE(StageController::IsPlayerInput());
+  ASSERT_TRUE(testsupport::PressButton("Canvas/PauseButton"));
+  EXPECT_TRUE(StageController::IsPaused());
+  EXPECT_EQ(platform::Time::timeScale(), 0);
+  ASSERT_TRUE(testsupport::PressButton("Canvas/PauseScreen/TitleButton"));
+  EXPECT_FALSE(stage_->pauseScreen->activeSelf());
+  EXPECT_EQ(platform::Time::timeScale(), 1);
+  Step();
+  // A slow motion on a model whose receiver went back to the pool before it could end.
+  platform::Time::SetTimeScale(0.1f);
+  ASSERT_TRUE(StepUntil([] { return StageController::IsBeforeGame(); }, 1.0));
+  EXPECT_EQ(platform::Time::timeScale(), 1);
+  EXPECT_TRUE(stage_->menuUI->activeSelf());
+}
+
 }  // namespace

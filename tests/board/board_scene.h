@@ -27,6 +27,7 @@
 #include "platform/physics2d/body2d.h"
 #include "platform/render/window_event.h"
 #include "tests/support/battle_world.h"
+#include "tests/support/board_finger.h"
 
 namespace board_test {
 
@@ -103,24 +104,14 @@ class BoardScene : public testsupport::BattleWorld {
     return out;
   }
 
-  // --- the mouse, through the window's events (window pixels run down from the top)
-  platform::Vec2 WindowPixel(platform::Vec3 world) const {
-    platform::Vec3 s = board->cam->WorldToScreenPoint(world);
-    return {s.x, static_cast<float>(platform::Screen::height()) - s.y};
-  }
-  void Mouse(platform::WindowEvent::Kind kind, platform::Vec2 pixel) {
-    platform::ApplyWindowEvent({kind, pixel});
-    Step();
-  }
-  void Press(Object* o) { Mouse(platform::WindowEvent::Kind::MouseDown, WindowPixel(o->transform().position())); }
-  void MoveTo(Object* o) { Mouse(platform::WindowEvent::Kind::MouseMove, WindowPixel(o->transform().position())); }
-  void Release(Object* o) { Mouse(platform::WindowEvent::Kind::MouseUp, WindowPixel(o->transform().position())); }
-  // Presses on the first circle, slides over the rest and lifts the finger on the last.
-  void Drag(const std::vector<Object*>& path, bool release = true) {
-    Press(path.front());
-    for (std::size_t i = 1; i < path.size(); ++i) MoveTo(path[i]);
-    if (release) Release(path.back());
-  }
+  // --- the mouse, through the window's events (tests/support/board_finger.h)
+  testsupport::BoardFinger Finger() const { return testsupport::BoardFinger(board->cam.get()); }
+  platform::Vec2 WindowPixel(platform::Vec3 world) const { return Finger().WindowPixel(world); }
+  void Mouse(platform::WindowEvent::Kind kind, platform::Vec2 pixel) { testsupport::BoardFinger::Mouse(kind, pixel); }
+  void Press(Object* o) { Finger().Press(o); }
+  void MoveTo(Object* o) { Finger().MoveTo(o); }
+  void Release(Object* o) { Finger().Release(o); }
+  void Drag(const std::vector<Object*>& path, bool release = true) { Finger().Drag(path, release); }
 
   // A hero side without a body: it only keeps the attack the board hands over.
   PlayerController* AddHero() {

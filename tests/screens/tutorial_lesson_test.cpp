@@ -42,6 +42,13 @@ class Lesson : public testsupport::BattleWorld {
     ASSERT_EQ(anim->Inspect().state, "Idle");
   }
 
+  // The pages the overlay shows, by number.
+  std::vector<int> ShownPages() const {
+    std::vector<int> out;
+    for (int s = 1; s <= 5; ++s)
+      if (anim->object()->Find("Page0" + std::to_string(s))->activeSelf()) out.push_back(s);
+    return out;
+  }
   // Steps one frame and notes a hint when the overlay (re)enters a lesson page.
   void Frame() {
     Step();
@@ -92,6 +99,7 @@ TEST_F(Lesson, EachLessonLocksTheBoardForItsTimeAndThenHintsOrOpens) {
     EXPECT_TRUE(TutorialManager::isBlockInput);
     EXPECT_EQ(anim->Inspect().state, "InGame0" + std::to_string(c.stage));
     EXPECT_EQ(anim->GetInteger("num"), c.stage);
+    EXPECT_EQ(ShownPages(), std::vector<int>{c.stage});
     Run(c.lock - 0.1);
     EXPECT_TRUE(TutorialManager::isBlockInput) << "still locked just before its time";
     Run(0.15);
@@ -101,9 +109,7 @@ TEST_F(Lesson, EachLessonLocksTheBoardForItsTimeAndThenHintsOrOpens) {
     EXPECT_EQ(tutor->tutEnd, !c.hints);
     EXPECT_EQ(HintsAfter(0.5).size(), c.hints ? 3u : 0u);
     // The show-only lesson puts its page away by itself once the board opens.
-    if (!c.hints) {
-      EXPECT_EQ(anim->Inspect().state, "Idle");
-    }
+    EXPECT_EQ(ShownPages(), c.hints ? std::vector<int>{c.stage} : std::vector<int>{});
   }
 }
 
@@ -121,6 +127,7 @@ TEST_F(Lesson, TheHintRepeatsEveryFourSecondsAndRestsWhileTheFingerIsOnALink) {
   TutorialManager::SetCircleSelecting();
   Frame();
   EXPECT_EQ(anim->Inspect().state, "Idle");
+  EXPECT_TRUE(ShownPages().empty());
   Run(6);
   EXPECT_TRUE(hints.empty());
   // The link ends after the running wait ran out: the hint returns on the next frame.

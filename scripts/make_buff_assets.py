@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the buff icons "Sprites/Buffs/Buff01" to "Buff25" (one per buff number from 13001) and
-the level star of the offer buttons: a coloured badge with a white pictogram of what the buff
-does. Run from the repository root; the files it writes are committed."""
+"""Writes the buff panels' designer data: the buff icons "Sprites/Buffs/Buff01" to "Buff25" (one
+per buff number from 13001, a coloured badge with a white pictogram of what the buff does), the
+level star and the ad mark of the offer, and the animators of the offer panel and the
+active-buff popup with their clips. Run from the repository root; the files it writes are
+committed."""
+import json
 import math
 import os
 import sys
@@ -165,6 +168,8 @@ ICONS = {
 }
 
 LEVEL_STAR = [(star(0.5, 0.53, 0.48, 0.2), WHITE)]
+# The take-all button's mark: a play sign on a screen, for "watch an ad".
+AD_MARK = [(rounded(0.04, 0.16, 0.96, 0.84, 0.14), WHITE), (poly((0.4, 0.32), (0.4, 0.68), (0.7, 0.5)), (46, 125, 50))]
 
 
 # ---------------------------------------------------------------- drawing
@@ -193,10 +198,71 @@ def render(layers, size=SIZE):
             rows += bytes((int(r), int(g), int(b), int(round(255 * a / (SS * SS)))))
     return rows
 
+# ---------------------------------------------------------------- animators
+
+def dump(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+def scale_keys(keys):
+    return [{"time": t, "value": [s, s, 1]} for t, s in keys]
+
+def controller(name, clips, triggers, default):
+    """clips: state name -> (length, curves); triggers: trigger -> state, from any state."""
+    for state, (length, curves) in clips.items():
+        dump(os.path.join("assets", "Animations", name, state + ".clip"), {"length": length, "loop": False, "curves": curves})
+    dump(os.path.join("assets", "Animators", name + ".controller"), {
+        "triggers": list(triggers), "defaultState": default,
+        "states": [{"name": s, "clip": "Animations/%s/%s" % (name, s)} for s in clips],
+        "anyState": [{"to": s, "trigger": t} for t, s in triggers.items()]})
+
+def offer_panel():
+    """The offer panel ("Panel" under the animated object) pops in at "show"; a take ("1", "2",
+    "3") lifts the chosen card and folds the panel away; "all" lifts all three; "idle" hides it."""
+    def shown(times):
+        return {"path": "Panel", "property": "active", "keys": [{"time": t, "value": v} for t, v in times]}
+
+    def panel(keys):
+        return {"path": "Panel", "property": "scale", "keys": scale_keys(keys)}
+
+    def card(i, keys):
+        return {"path": "Panel/ButtonBuff0%d" % i, "property": "scale", "keys": scale_keys(keys)}
+
+    lift = [(0, 1), (0.15, 1.12), (0.3, 1.12)]
+    rest = [(0, 1)]
+    fold = [(0, 1), (0.3, 1), (0.5, 0)]
+    clips = {
+        "Hidden": (0.1, [shown([(0, False)]), panel([(0, 0)])]),
+        "Show": (0.3, [shown([(0, True)]), panel([(0, 0), (0.2, 1.06), (0.3, 1)])] + [card(i, rest) for i in (1, 2, 3)]),
+    }
+    for n in (1, 2, 3):
+        clips["Take%d" % n] = (0.5, [shown([(0, True), (0.5, False)]), panel(fold)] +
+                               [card(i, lift if i == n else rest) for i in (1, 2, 3)])
+    clips["TakeAll"] = (0.5, [shown([(0, True), (0.5, False)]), panel(fold)] + [card(i, lift) for i in (1, 2, 3)])
+    controller("BuffSelect", clips, {"idle": "Hidden", "show": "Show", "1": "Take1", "2": "Take2", "3": "Take3",
+                                     "all": "TakeAll"}, "Hidden")
+
+def popup():
+    """The active-buff popup: "show" brings the big icon in and out, "pop" the small one."""
+    def icon(path, keys):
+        return {"path": path, "property": "scale", "keys": scale_keys(keys)}
+
+    clips = {
+        "Hidden": (0.1, [icon("ImageIcon", [(0, 0)]), icon("ImagePopIcon", [(0, 0)])]),
+        "Show": (1.4, [icon("ImageIcon", [(0, 0), (0.2, 1.2), (0.3, 1), (1.1, 1), (1.4, 0)]), icon("ImagePopIcon", [(0, 0)])]),
+        "Pop": (0.6, [icon("ImageIcon", [(0, 0)]), icon("ImagePopIcon", [(0, 0), (0.15, 1.15), (0.4, 1), (0.6, 0)])]),
+    }
+    controller("BuffIcon", clips, {"show": "Show", "pop": "Pop"}, "Hidden")
+
 def main():
     for n, layers in sorted(ICONS.items()):
         write_rgba(os.path.join(OUT, "Buff%02d.png" % n), SIZE, SIZE, render(layers))
     write_rgba(os.path.join(OUT, "LvStar.png"), 48, 48, render(LEVEL_STAR, 48))
+    write_rgba(os.path.join(OUT, "AdMark.png"), 64, 64, render(AD_MARK, 64))
+    offer_panel()
+    popup()
 
 if __name__ == "__main__":
     main()
