@@ -11,6 +11,8 @@ BAR_TOP = BOARD_TOP + (1 - BOARD_TOP) * 0.30
 COMBO_MID = BOARD_TOP + (1 - BOARD_TOP) * 0.13
 HERO_COLORS = ["#4CD964", "#2EB6E8", "#B26DF2", "#F2A93B", "#F25C78"]
 ENEMY_COLORS = ["#E84545", "#F28C28", "#E8C547", "#9B59D0", "#3FA7D6"]
+# The battle's two cameras under their rig keep one view; the board's follows the screen too.
+CAMERAS = ["CameraRig/BattleCamera", "CameraRig/ParticleCamera", "BoardCamera2D"]
 # The panels anchored at one point, scaled about it on screens wider than 9:16.
 FITTED_PANELS = ["Canvas/HealthBars/HeroHpBar", "Canvas/HealthBars/EnemyHpBar", "Canvas/HudSafe/Combo",
                  "Canvas/EstScore", "Canvas/WaveRow", "Canvas/StagePanel"]
@@ -83,5 +85,5 @@ def build(scene):
         fields.update(hpBar=ref("Canvas/HealthBars/" + bar), dmgText="Prefabs/Battle/DmgText")
     component(scene, "StageController", "UIAnimController").setdefault("fields", {})["comboAnim"] = ref("Canvas/HudSafe/Combo")
 
-    scene.add(obj("ScreenFit", [comp("AspectSetter", cams=[ref("BattleCamera"), ref("BoardCamera2D")],
+    scene.add(obj("ScreenFit", [comp("AspectSetter", cams=[ref(p) for p in CAMERAS],
                                      uiObjects=[ref(p) for p in FITTED_PANELS], gameContents=[])]))
