@@ -201,16 +201,15 @@ void CharAnimEvent::ObjectAttack(const std::string& arg) {
 void CharAnimEvent::SummonAttObj(const std::string& arg) {
   if (!IsBound() || BattleHalted()) return;
   AnimEventArgs a("SummonAttObj", arg);
-  auto nn = a.Text(0);
+  auto nn = a.Text(0);  // the template's number exactly as written ("03")
+  auto skillIdx = a.Int(0);
   auto code = a.Text(1);
-  if (!nn || !code) return;
-  auto skillIdx = AnimEventArgs::ParseInt(*nn);
-  if (!skillIdx) {
-    a.Int(0);  // reports the field
+  if (!nn || !skillIdx || !code) return;
+  auto it = skillPrefab.find("Skill" + *nn);
+  if (it == skillPrefab.end()) {
+    platform::Log::Warning("CharAnimEvent.SummonAttObj: no skill template \"Skill{}\" on {}", *nn, object()->name());
     return;
   }
-  auto it = skillPrefab.find("Skill" + *nn);
-  if (it == skillPrefab.end()) return;
   Object* node = NodeOf("SummonAttObj", *code);
   if (!node) return;
   Object* summoned = ObjectPoolController::GetInstance(it->second, node);

@@ -41,6 +41,8 @@ void StageController::GetReady() {
   // A slow motion cut short (its receiver went back to the pool mid-effect) must not carry over.
   Time::SetTimeScale(1);
   gameState = GameState::Before;
+  // No slow motion of the last stage, finished or cut short, carries into this one.
+  Time::SetTimeScale(1);
   _rewardDoubled = false;
   CurrentPlayingStageId = SaveDataObject::GetStageNow();
   CloseStageEnd();

@@ -412,6 +412,11 @@ TEST_F(AnimEvents, SlowMotionsEndAtExactlyOneEvenWhenTheModelIsPutAwayMidway) {
     Step(60);
     EXPECT_EQ(Time::timeScale(), 1.0f) << c.event;
   }
+
+  // A slow motion still running when the stage is set up again does not slow the new stage.
+  Fire(receiver, "ShortSlow", CallArg::OfText(""));
+  stage->GetReady();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class SurfacePainter {
     SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
     return c;
   }
+  SDL_Surface* surface() const { return surface_; }
   // Pixels inside the rectangle that are not black.
   int Lit(int x0, int y0, int x1, int y1) const {
     int n = 0;
