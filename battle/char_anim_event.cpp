@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "battle/anim_event_args.h"
+#include "battle/att_obj_anim_event.h"
 #include "battle/action_cam.h"
-#include "battle/anim_event_peers.h"
 #include "battle/char_controller.h"
 #include "battle/stage_controller.h"
 #include "core/skill_data.h"
@@ -128,7 +128,8 @@ void CharAnimEvent::InitCharAnimEvent() {
 
 void CharAnimEvent::ResetSummonAttack() {
   Object* summoned = sumAttObj.get();
-  if (summoned && summoned->activeInHierarchy()) AnimEventPeers::ForceReturnSkillObject(summoned);
+  if (!summoned || !summoned->activeInHierarchy()) return;
+  if (auto* skill = summoned->GetComponent<AttObjAnimEvent>()) skill->ForceReturn();
 }
 
 bool CharAnimEvent::IsBound() const { return character.get() != nullptr; }
@@ -217,7 +218,7 @@ void CharAnimEvent::SummonAttObj(const std::string& arg) {
   sumAttObj = summoned;
   summoned->transform().SetParent(&node->transform());
   summoned->transform().SetLocalPosition(Vec3{0, 0, 0});
-  AnimEventPeers::ReuseSkillObject(summoned, character.get());
+  if (auto* skill = summoned->GetComponent<AttObjAnimEvent>()) skill->ReuseObj(character.get());
   if (auto* objAnim = summoned->GetComponent<platform::Animator>()) {
     objAnim->SetInteger("skillNum", *skillIdx);
     objAnim->SetTrigger("activate");

@@ -63,11 +63,13 @@ def stage_panel():
                 curve(title, "alpha", [(0, 0), (0.15, 0), (0.4, 1)]),
                 curve("Reward/Dim", "alpha", [(0, 0), (0.3, 0.6)])]
 
-    clip("Hidden", [(0, 0)], [(0, 0)], 0.1)
-    clip("Enter", [(0, 0), (0.18, 1.15), (0.3, 1)], [(0, 0)], 0.3)
-    clip("Start", [(0, 1), (0.25, 0)], [(0, 0)], 0.25)
-    clip("Clear", [(0, 0)], POP, 0.4, result(WIN_ONLY, LOSS_ONLY, "Reward/TitleClear"))
-    clip("Fail", [(0, 0)], POP, 0.4, result(LOSS_ONLY, WIN_ONLY, "Reward/TitleFail"))
+    # Out of the reward screen nothing of it may catch a touch meant for the board.
+    closed = [curve(p, "active", [(0, False)]) for p in ["Reward/Dim", *WIN_ONLY, *LOSS_ONLY]]
+    clip("Hidden", [(0, 0)], [(0, 0)], 0.1, closed)
+    clip("Enter", [(0, 0), (0.18, 1.15), (0.3, 1)], [(0, 0)], 0.3, closed)
+    clip("Start", [(0, 1), (0.25, 0)], [(0, 0)], 0.25, closed)
+    clip("Clear", [(0, 0)], POP, 0.4, result(["Reward/Dim", *WIN_ONLY], LOSS_ONLY, "Reward/TitleClear"))
+    clip("Fail", [(0, 0)], POP, 0.4, result(["Reward/Dim", *LOSS_ONLY], WIN_ONLY, "Reward/TitleFail"))
     triggers = {"reset": "Hidden", "enter": "Enter", "start": "Start", "clear": "Clear", "fail": "Fail"}
     dump(os.path.join(ASSETS, "Animators", "StageEnd.controller"), {
         "triggers": list(triggers), "defaultState": "Hidden",

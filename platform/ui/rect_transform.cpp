@@ -170,9 +170,8 @@ Vec2 RectTransform::ScreenPivot() {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) {
-  // Scaled to nothing (a panel shrunk away) it covers no point; the inverse would put every
-  // point at its pivot.
-  Vec3 scale = transform().lossyScale();
+  // A rectangle scaled to nothing covers no point (the inverse would map every point to its pivot).
+  const Vec3 scale = transform().lossyScale();
   if (scale.x == 0 || scale.y == 0) return false;
   Vec2 local = ScreenToLocal(screen);
   return rect().Contains(local);

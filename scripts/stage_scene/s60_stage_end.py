@@ -45,17 +45,17 @@ def reward_screen():
     # Below the stage panel's own place at the top of the battle, over the middle of the screen.
     return [rect(pos=(0, -700), size=(960, 1180))], [
         # A dim over the whole screen behind the card, which also keeps touches off the board.
-        ui("Dim", [rect(size=(4000, 6000)), image("#00000099", raycast=True)]),
+        ui("Dim", [rect(size=(4000, 6000)), image("#00000099", raycast=True)], active=False),
         ui("Card", [rect((0, 0), (1, 1), size=(0, 0)), image("#141A28F2")]),
-        ui("TitleClear", [rect(pos=(0, 440), size=(920, 180)), text("STAGE CLEAR", 104, WIN)]),
+        ui("TitleClear", [rect(pos=(0, 440), size=(920, 180)), text("STAGE CLEAR", 104, WIN)], active=False),
         ui("TitleFail", [rect(pos=(0, 440), size=(920, 180)), text("STAGE FAILED", 104, LOSS)], active=False),
         ui("GoldIcon", [rect(pos=(-130, 230), size=(120, 120)), image(GOLD, "Sprites/StageEnd/Coin")]),
         ui("GoldCnt", [rect(pos=(150, 230), size=(380, 140)), text("0", 104, GOLD, "MiddleLeft")]),
-        ui("KeyIcon", [rect(pos=(-130, 70), size=(120, 120)), image(KEY, "Sprites/StageEnd/Key")]),
-        ui("KeyCnt", [rect(pos=(150, 70), size=(380, 140)), text("X0", 92, KEY, "MiddleLeft")]),
+        ui("KeyIcon", [rect(pos=(-130, 70), size=(120, 120)), image(KEY, "Sprites/StageEnd/Key")], active=False),
+        ui("KeyCnt", [rect(pos=(150, 70), size=(380, 140)), text("X0", 92, KEY, "MiddleLeft")], active=False),
         button("DoubleReward", "x2  WATCH AD", "OnDoubleRewardButtonPushed", (0, -150), (760, 170), "#66BB6AFF",
                active=False, label_size=60),
-        button("NextButton", "NEXT STAGE", "GetToNextStage", (0, -400), (760, 190), WIN),
+        button("NextButton", "NEXT STAGE", "GetToNextStage", (0, -400), (760, 190), WIN, active=False),
         button("RetryButton", "RETRY", "ResetStage", (0, -400), (760, 190), LOSS, active=False),
     ]
 

@@ -7,6 +7,7 @@
 
 #include "battle/action_cam.h"
 #include "battle/anim_event_args.h"
+#include "battle/att_obj_anim_event.h"
 #include "battle/char_anim_event.h"
 #include "battle/char_pos_anim_event.h"
 #include "fx/object_pool_controller.h"
@@ -90,7 +91,7 @@ class AnimEvents : public FightWorld {
     std::ofstream(skillDir_ / "Animators" / "TestSkill.controller")
         << R"({"ints": ["skillNum"], "triggers": ["activate"], "states": [{"name": "Rest"}]})";
     std::ofstream(skillDir_ / "Prefabs" / "Skill03.json") << R"({"kind": "template", "root": {"name": "Skill03",
-      "components": [{"type": "Animator", "fields": {"controller": "Animators/TestSkill"}}]}})";
+      "components": [{"type": "Animator", "fields": {"controller": "Animators/TestSkill"}}, {"type": "AttObjAnimEvent"}]}})";
     platform::Resources::SetRoot(skillDir_);
     auto t = platform::Resources::Load<platform::Template>("Prefabs/Skill03");
     platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
@@ -289,8 +290,16 @@ TEST_F(AnimEvents, EndsOfHitsAndSummonsWaitForTheBattleAndForATemplate) {
     auto seen = s->GetComponent<platform::Animator>()->Inspect();
     EXPECT_EQ(seen.ints, (std::vector<std::pair<std::string, std::int32_t>>{{"skillNum", 3}}));
     EXPECT_EQ(seen.triggers, (std::vector<std::string>{"activate"}));
+    EXPECT_EQ(s->GetComponent<AttObjAnimEvent>()->character.get(), hero) << "the object strikes for its summoner";
     ObjectPoolController::ReturnInstance(s);
   }
+  // A stage reset sends the summoned object back.
+  Settle(GameState::PlayerAction);
+  Fire(receiver, "SummonAttObj", CallArg::OfText("03|RP"));
+  Object* out = receiver->sumAttObj.get();
+  ASSERT_NE(out, nullptr);
+  player->ResetCharacter();
+  EXPECT_FALSE(out->activeInHierarchy());
   platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
 }
 

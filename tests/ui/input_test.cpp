@@ -70,10 +70,11 @@ TEST_F(Pointer, OnlyVisibleRaycastTargetsBlockAClick) {
   const Case cases[] = {
       {"covering image blocks", [] {}, false},
       {"non-raycast image", [&] { cover->SetRaycastTarget(false); }, true},
-      {"disabled image", [&] { cover->SetRaycastTarget(true); cover->SetEnabled(false); }, true},
+      // A pop-up put away at scale 0 (the stage panel's reward screen) holds no point.
+      {"image shrunk to nothing", [&] { cover->SetRaycastTarget(true); cover->transform().SetLocalScale({0, 0, 1}); }, true},
+      {"image flattened in one axis", [&] { cover->transform().SetLocalScale({1, 0, 1}); }, true},
+      {"disabled image", [&] { cover->transform().SetLocalScale({1, 1, 1}); cover->SetEnabled(false); }, true},
       {"inactive object", [&] { cover->SetEnabled(true); cover->object()->SetActive(false); }, true},
-      {"image scaled to nothing", [&] { cover->object()->SetActive(true); cover->transform().SetLocalScale({0, 0, 1}); },
-       true},
       {"not interactable", [&] { button->SetInteractable(false); }, false},
   };
   int expected = 0;
