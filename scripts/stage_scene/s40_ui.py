@@ -54,7 +54,7 @@ def menu():
     # resource bar along the top.
     return ui("Menu", [rect((0, 0), (1, 1), size=(0, 0))], [
         ui("TopMenu", [rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, 0), size=(0, 130)), comp("Animator")]),
-        button("StartButton", "START", "StartGame", rect((0.5, BOARD_TOP + 0.08), size=(560, 170)), label_size=90),
+        button("StartButton", "START", "StartGame", rect((0.5, BOARD_TOP + 0.047), size=(520, 160)), label_size=90),
     ])
 
 
