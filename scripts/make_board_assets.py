@@ -179,6 +179,8 @@ def line(name, width, order):
 def scene():
     objects = [
         {"name": "ObjectPool", "components": [{"type": "ObjectPoolController"}]},
+        # The frame-rate label is a developer's tool: it sits in this check scene, not in the player's.
+        {"name": "FPSDisplay", "components": [{"type": "FPSDisplay"}]},
         {"name": "BoardCamera2D", "position": [0, 0, -10], "components": [{"type": "Camera", "fields": {
             "orthographic": True, "orthographicSize": 4, "backgroundColor": "#1B2030"}}]},
         {"name": "StageController", "components": [

@@ -347,6 +347,8 @@ def model_clip(length, keys=None, events=(), loop=False, side=1):
     curves = []
     for path, prop, rest in POSE_PARTS:
         ks = keys.get((path, prop), [(0, (0, 0, 0) if prop == "position" else rest)])
+        if path == WEAPON:
+            ks = snapped(ks)
         out = []
         for t, d in ks:
             if prop == "position":
@@ -356,6 +358,19 @@ def model_clip(length, keys=None, events=(), loop=False, side=1):
             out.append({"time": round(t, 4), "value": r3(v)})
         curves.append({"path": path, "property": prop, "keys": out})
     return {"length": length, "loop": loop, "events": [ev(*e) for e in events], "curves": curves}
+
+
+def snapped(keys):
+    """Shapes are drawn as upright rectangles around their corners, so a blade reads only
+    upright or level: weapon angles snap to quarter turns, and each turn happens within the
+    last 0.02 s before its key."""
+    out = []
+    for t, (x, y, z) in keys:
+        z = 90 * round(z / 90)
+        if out and out[-1][1][2] != z and t - 0.02 > out[-1][0]:
+            out.append((round(t - 0.02, 4), out[-1][1]))
+        out.append((t, (x, y, z)))
+    return out
 
 
 def ev(time, handler, arg=None):
@@ -407,6 +422,27 @@ def normal_attacks(side):
 FINISHERS = ["DF", "DB", "AF", "AB", "ND", "DF", "F1", "W1", "DB", "AF", "ND", "F2", "W2", "DS"]
 
 
+HIT_EVENTS = {"MeleeAttack", "ObjectAttack", "ObjSpecialAttHit", "ObjAttackBackCam"}
+
+
+def skill_object_last_hit(skill):
+    """When the last hit of the skill object that `skill` summons lands, in seconds after its
+    summon; 0 without one. Its clip is the one its controller plays for that "skillNum"."""
+    try:
+        with open(os.path.join(ASSETS, "Animators", "SkillObject.controller"), encoding="utf-8") as f:
+            controller = json.load(f)
+    except OSError:
+        return 0.0
+    state = next((t["to"] for t in controller.get("anyState", [])
+                  if t.get("trigger") == "activate" and t.get("when", {}).get("equals") == skill), None)
+    clip = next((st.get("clip") for st in controller["states"] if st["name"] == state), None)
+    if not clip:
+        return 0.0
+    with open(os.path.join(ASSETS, clip + ".clip"), encoding="utf-8") as f:
+        events = json.load(f).get("events", [])
+    return max((e["time"] for e in events if e["handler"] in HIT_EVENTS), default=0.0)
+
+
 def special(skill, side):
     grade = 1 if skill <= 6 else 2 if skill <= 11 else 3
     colour_fx = 3 + (skill - 1) % 3  # 3, 4, 5: the skill colour's flash
@@ -433,7 +469,16 @@ def special(skill, side):
         arm += [(t - 0.06, (0.05, 0.25, 0)), (t, (0.2, 0.05, 0))]
         wpn += [(t - 0.06, (0, 0, 40)), (t, (0, 0, -90))]
         events.append((t, "MeleeAttack", "RP|%d|%s" % (40 + 10 * grade, "N1" if h % 2 == 0 else "N2")))
-    t += spacing + 0.1
+    # The finishing hit comes last of all, after the summoned skill object's own hits: the
+    # fighter stands back and holds its guard while the object works.
+    t_ready = t + spacing + 0.1
+    last = skill_object_last_hit(skill)
+    if last + 0.25 > t_ready:
+        rig += [(t + 0.15, (0, 0, 0)), (last + 0.05, (0, 0, 0))]
+        arm += [(t + 0.15, (0, 0.1, 0)), (last + 0.05, (0, 0.1, 0))]
+        wpn += [(t + 0.15, (0, 0, 0)), (last + 0.05, (0, 0, 0))]
+        t_ready = last + 0.25
+    t = t_ready
     rig += [(t - 0.12, (-0.05, 0.35, 0)), (t, (0.4, 0, 0))]
     arm += [(t - 0.12, (0, 0.35, 0)), (t, (0.25, -0.05, 0))]
     wpn += [(t - 0.12, (0, 0, 60)), (t, (0, 0, -100))]

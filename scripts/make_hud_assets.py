@@ -35,14 +35,15 @@ def controller(name, triggers, states, any_state, default):
 
 
 def damage_number():
-    # The label waits hidden, then pops and floats up; the critical look pops larger and higher.
+    # The label waits hidden, then pops by the combatant's head and floats up; the critical look
+    # pops larger and higher.
     clip("DmgText", "Idle", 0.1, [curve("Label", "scale", scale_keys([(0, 0.0), (0.1, 0.0)]))])
     clip("DmgText", "Rise", NUMBER_LIFETIME, [
         curve("Label", "scale", scale_keys([(0, 0.6), (0.1, 1.15), (0.2, 1.0), (0.62, 1.0), (NUMBER_LIFETIME, 0.0)])),
-        curve("Label", "position", [(0, (0, 0, 0)), (0.2, (0, 0.35, 0)), (NUMBER_LIFETIME, (0, 0.9, 0))])])
+        curve("Label", "position", [(0, (0, -0.45, 0)), (0.2, (0, -0.2, 0)), (NUMBER_LIFETIME, (0, 0.1, 0))])])
     clip("DmgText", "Crit", NUMBER_LIFETIME, [
         curve("Label", "scale", scale_keys([(0, 0.8), (0.08, 2.1), (0.22, 1.6), (0.62, 1.6), (NUMBER_LIFETIME, 0.0)])),
-        curve("Label", "position", [(0, (0, 0, 0)), (0.22, (0, 0.55, 0)), (NUMBER_LIFETIME, (0, 1.2, 0))])])
+        curve("Label", "position", [(0, (0, -0.4, 0)), (0.22, (0, -0.05, 0)), (NUMBER_LIFETIME, (0, 0.3, 0))])])
     controller("DmgText", ["rise", "crit"], [
         {"name": "Idle", "clip": "Animations/DmgText/Idle"},
         {"name": "Rise", "clip": "Animations/DmgText/Rise"},
@@ -56,7 +57,7 @@ def damage_number():
                 "textUI": {"ref": "Label"}, "nor": "#FFFFFF", "blu": "#4FA3FF", "red": "#FF4A3D", "yel": "#FFD23A"}},
             {"type": "PooledInstance", "fields": {"lifeTime": NUMBER_LIFETIME}}],
         "children": [{"name": "Label", "scale": [0, 0, 1], "components": [
-            {"type": "WorldText", "fields": {"text": "", "fontSize": 0.55}}]}]}})
+            {"type": "WorldText", "fields": {"text": "", "fontSize": 0.5}}]}]}})
 
 
 def combo_popup():

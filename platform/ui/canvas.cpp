@@ -136,6 +136,8 @@ std::vector<UiDraw> Canvas::CollectDraws() {
       auto* rt = g.rectTransform();
       if (!rt) return;
       if (auto* m = g.object()->GetComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) return;
+      // Scaled to nothing: nothing to draw (a text would still get the painter's smallest font).
+      if (Vec3 s = g.transform().lossyScale(); s.x == 0 || s.y == 0) return;
       UiDraw d;
       d.graphic = &g;
       g.FillDraw(d);

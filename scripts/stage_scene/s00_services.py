@@ -6,4 +6,3 @@ def build(scene):
     scene.add(obj("GameController", [comp("GameController")]))
     scene.add(obj("LocalizationManager", [comp("LocalizationManager")]))
     scene.add(obj("NetTimeChecker", [comp("NetTimeChecker", dateOffsetDays=1)]))
-    scene.add(obj("FPSDisplay", [comp("FPSDisplay")]))

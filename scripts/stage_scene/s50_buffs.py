@@ -1,6 +1,6 @@
 """The buff panels on the battle's canvas: the offer of three cards with the take-all button
-just above the board (so the board stays free to play while it is open), the collected buffs
-in a strip under the wave row, and the active-buff popup over the fight. The buff manager on
+over the fight (so the board stays free to play while it is open), the collected buffs in a
+strip along the top, and the active-buff popup between the combatants. The buff manager on
 the stage controller's object drives them; their animators come from scripts/make_buff_assets.py."""
 import sys
 
@@ -9,11 +9,11 @@ from .scene import comp, obj, ref
 WHITE = "#FFFFFFFF"
 INK = "#1B2233FF"
 CARD = "#1B2233F2"
-STRIP = "#0D1220B3"
+STRIP = "#0D122066"
 TAKE_ALL = "#66BB6AFF"
 SLOTS = 16
-CARD_W, CARD_H = 330, 420
-LV_Y = -175  # the level stars' row on a card; the middle star's place is the buff manager's midlePos
+CARD_W, CARD_H = 330, 400
+LV_Y = -165  # the level stars' row on a card; the middle star's place is the buff manager's midlePos
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
@@ -40,23 +40,24 @@ def text(value, size, color=WHITE, bold=False, wrap=False):
 def card(n):
     x = (n - 2) * (CARD_W + 15)
     return ui("ButtonBuff0%d" % n, [
-        rect(pos=(x, 60), size=(CARD_W, CARD_H)), image(CARD, raycast=True),
+        rect(pos=(x, 75), size=(CARD_W, CARD_H)), image(CARD, raycast=True),
         comp("Button", onClick=[{"target": ref("StageController"), "handler": "SelectBuff", "int": n}])], [
-        ui("ImageBuff", [rect(pos=(0, 115), size=(150, 150)), image()]),
+        ui("ImageBuff", [rect(pos=(0, 110), size=(150, 150)), image()]),
         ui("TextName", [rect(pos=(0, 5), size=(310, 60)), text("", 38, WHITE, bold=True)]),
-        ui("TextBuff", [rect(pos=(0, -85), size=(300, 120)), text("", 28, "#CFD8DCFF", wrap=True)]),
+        ui("TextBuff", [rect(pos=(0, -90), size=(300, 110)), text("", 28, "#CFD8DCFF", wrap=True)]),
         *[ui("LvIcon0%d" % k, [rect(pos=((k - 2) * 60, LV_Y), size=(46, 46)), image(WHITE, "Sprites/Buffs/LvStar")])
           for k in (1, 2, 3)],
     ])
 
 
 def offer(board_top):
-    # Its bottom edge sits just above the board; the animator folds "Panel" in and out.
+    # Over the fight, between the wave row and the collected strip; the animator folds "Panel"
+    # in and out.
     return ui("BuffSelect", [rect((0, 0), (1, 1), size=(0, 0)), comp("Animator", controller="Animators/BuffSelect")], [
-        ui("Panel", [rect((0.5, board_top), pivot=(0.5, 0), pos=(0, 25), size=(1040, 610))], [
+        ui("Panel", [rect((0.5, board_top), pivot=(0.5, 0), pos=(0, 235), size=(1040, 560))], [
             card(1), card(2), card(3),
             ui("ButtonGetAllBuff", [
-                rect(pos=(0, -235), size=(720, 110)), image(TAKE_ALL, raycast=True),
+                rect(pos=(0, -225), size=(720, 100)), image(TAKE_ALL, raycast=True),
                 comp("Button", onClick=[{"target": ref("StageController"), "handler": "RequestGrantAllBuffsViaRewardedAd"}])], [
                 ui("Image", [rect(pos=(-290, 0), size=(84, 84)), image(WHITE, "Sprites/Buffs/AdMark")]),
                 ui("Text", [rect(pos=(45, 0), size=(560, 100)), text("TAKE ALL THREE", 52, INK, bold=True)]),
@@ -66,11 +67,11 @@ def offer(board_top):
 
 
 def collected():
-    # Under the wave row; shown with the offer and with the pause screen.
-    spacing = 62
-    slots = [ui("Imgae_Buff%02d" % (k + 1), [rect(pos=((k - (SLOTS - 1) / 2) * spacing, 0), size=(56, 56)), image()], [
-        ui("TextBuffCount", [rect(pos=(16, -20), size=(48, 30)), text("", 24, WHITE, bold=True)])]) for k in range(SLOTS)]
-    return ui("CollectedBuffs", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -270), size=(1040, 84)), image(STRIP)], slots,
+    # Along the top, beside the pause button; shown with the offer and with the pause screen.
+    spacing = 55
+    slots = [ui("Imgae_Buff%02d" % (k + 1), [rect(pos=((k - (SLOTS - 1) / 2) * spacing, 0), size=(50, 50)), image()], [
+        ui("TextBuffCount", [rect(pos=(14, -18), size=(44, 28)), text("", 22, WHITE, bold=True)])]) for k in range(SLOTS)]
+    return ui("CollectedBuffs", [rect((0.5, 1), pivot=(0.5, 1), pos=(-60, -30), size=(900, 76)), image(STRIP)], slots,
               active=False)
 
 
@@ -89,8 +90,12 @@ def build(scene):
         return
     from .layout import BOARD_TOP
 
+    # The offer stays under the stage panel and the pause screen: the reward screen and the
+    # pause cover it. The collected strip shows over the pause screen.
+    children = scene.find("Canvas")["children"]
+    at = next(i for i, o in enumerate(children) if o["name"] == "StagePanel")
+    children.insert(at, offer(BOARD_TOP))
     scene.add_child("Canvas", collected())
-    scene.add_child("Canvas", offer(BOARD_TOP))
     scene.add_child("Canvas", popup(BOARD_TOP))
     buffs = next(c for c in scene.find("StageController")["components"] if c["type"] == "BuffManager")
     buffs.setdefault("fields", {}).update(

@@ -11,12 +11,22 @@ BOARD = "CircleManager"
 CAMERA = "BoardCamera2D"
 
 
-def card_y(layout, floor_top):
-    """The page sits just above the board, over the battle, so that the whole pile stays in
-    sight: its centre in canvas units above the board's bottom edge, for a 9:16 screen."""
+def rows_above_board(scene):
+    """Canvas units that the rows resting on the board's top edge (the wave row) take up."""
+    try:
+        rt = next(c for c in scene.find(CANVAS + "/WaveRow")["components"] if c["type"] == "RectTransform")["fields"]
+    except (KeyError, StopIteration):
+        return 0
+    return rt["anchoredPosition"][1] + rt["sizeDelta"][1]
+
+
+def card_y(layout, floor_top, above):
+    """The page sits over the battle, above the rows on the board's top edge, so that the whole
+    pile and the wave row stay in sight: its centre in canvas units above the board's bottom
+    edge, for a 9:16 screen."""
     view = 1920 * layout.BOARD_TOP  # the board camera's height in canvas units
     bottom = view / 2 + (layout.BOARD_POS[1] + floor_top - layout.BOARD_CAMERA_POS[1]) * view / (2 * layout.BOARD_HALF_HEIGHT)
-    return round(view - bottom + CARD_SIZE[1] / 2 + 30)
+    return round(view - bottom + above + CARD_SIZE[1] / 2 + 10)
 
 
 def link(path, component):
@@ -34,7 +44,7 @@ def build(scene):
     # Over the battle's screens but under the pause screen, which a lesson may open.
     canvas = scene.find(CANVAS)["children"]
     below = next((i for i, o in enumerate(canvas) if o["name"] == "PauseButton"), len(canvas))
-    canvas.insert(below, overlay(card_y(layout, floor_top)))
+    canvas.insert(below, overlay(card_y(layout, floor_top, rows_above_board(scene))))
     marker = CANVAS + "/TutBotPos"
     scene.add(obj("TutorialManager", [comp(
         "TutorialManager",

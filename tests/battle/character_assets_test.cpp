@@ -52,6 +52,9 @@ const std::set<std::string> kNormalHits = {"NR", "SN", "FT", "N1", "N2", "N3"};
 // Finishing types with a reaction of their own; any other would be fired as a model trigger.
 const std::set<std::string> kFinishingHits = {"F1", "F2", "W1", "W2", "FA", "DF", "DB", "AF", "AB", "DS", "ND"};
 
+// Events that land a hit, on a model or a skill object; the hit type is the last field.
+const std::set<std::string> kHitEvents = {"MeleeAttack", "ObjectAttack", "ObjSpecialAttHit", "ObjAttackBackCam"};
+
 struct Hit {
   float time;
   bool finishing;
@@ -103,7 +106,7 @@ class CharacterAssets : public testsupport::HeadlessWorld {
   static std::vector<Hit> Hits(const platform::AnimationClip& clip) {
     std::vector<Hit> out;
     for (const ClipEvent& e : clip.events) {
-      if (e.handler != "MeleeAttack" && e.handler != "ObjectAttack") continue;
+      if (!kHitEvents.contains(e.handler)) continue;
       auto f = Split(e.arg.text);
       out.push_back({e.time, !kNormalHits.contains(f.back())});
     }
@@ -255,6 +258,18 @@ TEST_F(CharacterAssets, EveryAttackOfTheHeroEndsWithOneFinishingHitThenEndHit) {
     EXPECT_EQ(finishing, c.finishes ? 1 : 0);
     if (c.finishes) {
       EXPECT_TRUE(hits.back().finishing);  // nothing lands after it
+    }
+    // Nor after it from the skill object the special summons: its hits are normal and earlier.
+    for (const ClipEvent& e : clip->events) {
+      if (e.handler != "SummonAttObj") continue;
+      int nn = 0;
+      ASSERT_TRUE(IsInt(Split(e.arg.text)[0], nn));
+      auto object = ClipOf("SkillObject", Fire("SkillObject", "activate", "skillNum", nn).state);
+      ASSERT_TRUE(object) << nn;
+      for (const Hit& h : Hits(*object)) {
+        EXPECT_FALSE(h.finishing) << nn;
+        EXPECT_LT(e.time + h.time, hits.back().time) << nn;
+      }
     }
   }
   EXPECT_EQ(specials.size(), 15u);  // a clip of its own for every skill index

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/char_anim_event.h"
+#include "core/character_data.h"
 #include "core/save_data_object.h"
 #include "platform/assets/json_fields.h"
 #include "platform/core/layers.h"
@@ -132,6 +133,19 @@ TEST_F(Hero, EveryMeshRendererUnderTheHeroDrawsOnThePlayerLayerInactiveOnesTooBu
     EXPECT_EQ(model->Find("Cape")->layer(), playerLayer) << c.how << ": inactive too";
     EXPECT_EQ(model->Find("Hair")->layer(), platform::Layers::kDefault) << c.how << ": skinned keeps its layer";
   }
+}
+
+TEST_F(Hero, EveryHeroOfTheTableHasItsModelFromTheHeroFolder) {
+  for (std::int32_t n : CharacterData::GetAllNum()) EXPECT_TRUE(player->charPrefabs.contains(n)) << n;
+  SaveDataObject::ChangeSelectedCharacter(12005);
+  player->InitCharacter();
+  Object* shown = Shown();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->name(), "12005");
+  EXPECT_EQ(shown->transform().parent(), &hero->object()->Find("PosAnim")->transform());
+  EXPECT_EQ(shown->GetComponent<CharAnimEvent>()->character.get(), hero);
+  EXPECT_EQ(hero->anim->object(), shown);
+  EXPECT_NE(hero->MidlePosObj(), nullptr) << "the model has its \"OnTarget\"";
 }
 
 TEST_F(Hero, ATwoColourLinkContainingTheEnemysColourAttacksWithIt) {

@@ -22,7 +22,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/game_window.h"
 #include "tests/render/surface_painter.h"
+#include "tests/render/window_shot.h"
 
 using namespace platform;
 
@@ -79,11 +81,10 @@ class TranslatedLabels : public RenderWorld {
     Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
   }
   void TearDown() override {
-    RenderSystem::SetBackend(nullptr);
-    window_.reset();
+    window_.Close();
     RenderWorld::TearDown();
   }
-  std::unique_ptr<SdlWindow> window_;
+  GameWindow window_;
 };
 
 TEST_F(TranslatedLabels, ShowTheTableCellsInEveryScript) {
@@ -97,11 +98,8 @@ TEST_F(TranslatedLabels, ShowTheTableCellsInEveryScript) {
       {Language::zh_TW, "zh-TW", "13018"}, {Language::vi, "vi", "13024"},
   };
   std::string error;
-  window_ = SdlWindow::Open(WindowOptions{}, error);
-  ASSERT_TRUE(window_) << error;
+  ASSERT_TRUE(window_.Open(error)) << error;
   const Vec2 screen = window_->drawableSize();
-  RenderSystem::SetScreenSize(screen);
-  RenderSystem::SetBackend(window_.get());
 
   auto* service = Object::Create("LocalizationManager")->AddComponent<LocalizationManager>();
   Object* canvas = CreateUiObject("Canvas");
@@ -142,32 +140,13 @@ TEST_F(TranslatedLabels, ShowTheTableCellsInEveryScript) {
   // The window shows each label as the software painter draws the same frame.
   SurfacePainter reference(static_cast<int>(screen.x), static_cast<int>(screen.y));
   reference.Draw(frame());
-  SDL_Surface* loaded = IMG_Load(out.string().c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
-  auto lit = [shot](int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, shot->h); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, shot->w); ++x) {
-        Uint8 r, g, b;
-        SDL_GetRGB(static_cast<const Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x], shot->format, &r, &g, &b);
-        if (r + g + b > 60) ++n;
-      }
-    return n;
-  };
+  WindowShot shot(out.string());
+  ASSERT_TRUE(shot.ok()) << IMG_GetError();
   for (const auto& name : names) {
     const auto items = frame().From(name);
     ASSERT_EQ(items.size(), 1u) << name;
-    const DrawItem& item = *items.front();
-    const int x0 = static_cast<int>(item.center.x - item.size.x / 2), x1 = static_cast<int>(item.center.x + item.size.x / 2);
-    const int y0 = static_cast<int>(item.center.y - item.size.y / 2), y1 = static_cast<int>(item.center.y + item.size.y / 2);
-    const int want = reference.Lit(std::max(x0, 0), std::max(y0, 0), std::min(x1, shot->w), std::min(y1, shot->h));
-    EXPECT_GT(want, 300) << name;
-    EXPECT_NEAR(lit(x0, y0, x1, y1), want, want * 0.1) << name;
+    shot.ExpectDrawnAlike(reference, *items.front(), 300, name);
   }
-  SDL_FreeSurface(shot);
 }
 
 }  // namespace

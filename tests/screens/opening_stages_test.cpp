@@ -184,6 +184,37 @@ class OpeningStages : public testsupport::HeadlessWorld {
   CircleManager* board = nullptr;
 };
 
+TEST_F(OpeningStages, ANewPlayerIsLedFromTheFirstStartToStageSix) {
+  struct Lesson {
+    int stage;
+    double lock;
+    PropColor color;
+    int count;  // the link that passes it; 0 for the show-only lesson
+  };
+  for (const Lesson l : {Lesson{1, 4, C::Red, 7}, {2, 4, C::Blu, 7}, {3, 7, C::Yel, 0}, {4, 4, C::Red, 4}, {5, 4, C::Blu, 4}}) {
+    SCOPED_TRACE("stage " + std::to_string(l.stage));
+    ASSERT_EQ(StageController::CurrentPlayingStageId, l.stage);
+    Start();
+    EXPECT_EQ(ShownPages(), std::vector<int>{l.stage});
+    PassLock(l.lock);
+    if (l.count > 0) ExpectAccepted(Circles(l.color, l.count));
+    EXPECT_TRUE(tutor()->tutEnd);
+    ASSERT_TRUE(PlayToTheEnd(l.stage)) << "the stage was lost";
+    ASSERT_TRUE(testsupport::PressButton("Canvas/StagePanel/Reward/NextButton"));
+    StepSeconds(1);
+    ASSERT_TRUE(StageController::IsBeforeGame());
+    Settle();
+  }
+  // Stage 6 has no lesson: play starts free and links of every colour attack.
+  ASSERT_EQ(StageController::CurrentPlayingStageId, 6);
+  Start();
+  EXPECT_TRUE(tutor()->tutEnd);
+  EXPECT_FALSE(TutorialManager::isBlockInput);
+  EXPECT_TRUE(ShownPages().empty());
+  LinkLongest();
+  EXPECT_TRUE(StageController::IsPlayerAction());
+}
+
 TEST_F(OpeningStages, StageOneAsksForSevenRedCircles) {
   Start();
   EXPECT_FALSE(tutor()->tutEnd);

@@ -6,6 +6,7 @@
 #include "platform/input/screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "tests/ui/ui_fixture.h"
 
 using namespace platform;
@@ -219,6 +220,22 @@ TEST_F(RectLayout, FilledAndAspectImagesDrawPartOfTheirRect) {
   ExpectRect(draws[0].rect, {515, 910, 50, 100});
   img->SetNativeSize();
   EXPECT_EQ(rt->sizeDelta(), (Vec2{50, 100}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RectLayout, ALabelScaledToNothingDrawsNothing) {
+  // A pop-up put away at scale 0 (the stage panel's level label) must leave no speck behind.
+  auto* panel = Rect("Panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+  auto* label = Rect("Label", panel->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+  label->object()->AddComponent<Text>()->SetText("Level 01");
+  ASSERT_EQ(Canvas::CollectDraws().size(), 1u);
+  for (Vec3 scale : {Vec3{0, 0, 1}, Vec3{1, 0, 1}, Vec3{0, 1, 1}}) {
+    panel->transform().SetLocalScale(scale);
+    EXPECT_TRUE(Canvas::CollectDraws().empty()) << scale.x << "," << scale.y;
+  }
 }
 
 }  // namespace

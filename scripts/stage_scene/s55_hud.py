@@ -1,0 +1,89 @@
+"""The battle HUD: the two combatants' HP bars under the canvas's "HealthBars", the combo
+popup, the damage-number template on both combatants, and the fitting of the cameras and
+panels to the screen's shape and safe area. Canvas units: 1080 wide."""
+from .layout import BOARD_TOP
+from .scene import comp, obj, ref
+
+BAR_SIZE = (440, 50)
+# Heights as fractions of the battle's part of the screen, from its bottom: the bars below the
+# combatants' feet, the combo count just above the board.
+BAR_TOP = BOARD_TOP + (1 - BOARD_TOP) * 0.30
+COMBO_MID = BOARD_TOP + (1 - BOARD_TOP) * 0.13
+HERO_COLORS = ["#4CD964", "#2EB6E8", "#B26DF2", "#F2A93B", "#F25C78"]
+ENEMY_COLORS = ["#E84545", "#F28C28", "#E8C547", "#9B59D0", "#3FA7D6"]
+# The battle's two cameras under their rig keep one view; the board's follows the screen too.
+CAMERAS = ["CameraRig/BattleCamera", "CameraRig/ParticleCamera", "BoardCamera2D"]
+# The panels anchored at one point, scaled about it on screens wider than 9:16.
+FITTED_PANELS = ["Canvas/HealthBars/HeroHpBar", "Canvas/HealthBars/EnemyHpBar", "Canvas/HudSafe/Combo",
+                 "Canvas/EstScore", "Canvas/WaveRow", "Canvas/StagePanel"]
+
+
+def rgba(hex_color):
+    """A colour as a list of numbers, as colour lists are written."""
+    return [round(int(hex_color[i:i + 2], 16) / 255, 4) for i in (1, 3, 5)] + [1]
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
+                pivot=list(pivot), anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def ui(name, components=(), children=(), **kw):
+    return obj(name, list(components), list(children), layer="UI", **kw)
+
+
+def text(value, size, color="#FFFFFFFF", bold=True, align="MiddleCenter"):
+    return comp("Text", text=value, fontSize=size, alignment=align, bold=bold, color=color, raycastTarget=False)
+
+
+def hp_bar(name, right, colors):
+    """A frame with three stacked filled lines, the line counter over its inner end."""
+    side = 1 if right else 0
+    x = -40 if right else 40
+    path = "Canvas/HealthBars/" + name
+    lines = [ui("Line%d" % i, [rect((0, 0), (1, 1), size=(0, 0)),
+                               comp("Image", sprite="Sprites/Board/Square", color=colors[i] + "FF", raycastTarget=False,
+                                    type="Filled", fillMethod="Horizontal", fillOrigin=side)])
+             for i in range(3)]
+    return ui(name, [
+        rect((side, BAR_TOP), pivot=(side, 1), pos=(x, 0), size=BAR_SIZE),
+        comp("HealthBarController", lineNumText=ref(path + "/LineNum"), hpColor=[rgba(c) for c in colors],
+             hpBars=[ref(path + "/Frame/Lines/Line%d" % i) for i in range(3)])], [
+        ui("Frame", [rect((0, 0), (1, 1), size=(0, 0)),
+                     comp("Image", color="#10141FE6", raycastTarget=False)], [
+            ui("Lines", [rect((0, 0), (1, 1), size=(-10, -10))], lines)]),
+        ui("LineNum", [rect((1 - side, 0.5), pivot=(1 - side, 0.5), pos=(16 if right else -16, 0), size=(140, 50)),
+                       text("", 38, "#FFFFFFFF", align="MiddleLeft" if right else "MiddleRight"),
+                       comp("Shadow", effectColor="#000000CC", effectDistance=[2, -2])]),
+    ])
+
+
+def combo():
+    """The combo count centred just above the board; it pops on every landed hit."""
+    return ui("Combo", [rect((0.5, COMBO_MID), size=(560, 190)),
+                        comp("Animator", controller="Animators/Combo", unscaled=True)], [
+        ui("TextCnt", [rect((0, 0), (0.5, 1), size=(0, 0)), text("", 140, "#FFD54FFF", align="MiddleRight"),
+                       comp("Shadow", effectColor="#000000B3", effectDistance=[4, -4])], scale=[0, 0, 1]),
+        ui("Title", [rect((0.5, 0), (1, 1), pos=(40, -14), size=(0, 0)), text("COMBO", 60, "#FFFFFFFF", align="MiddleLeft"),
+                     comp("Shadow", effectColor="#000000B3", effectDistance=[3, -3])], scale=[0, 0, 1]),
+    ])
+
+
+def component(scene, path, type_name):
+    return next(c for c in scene.find(path)["components"] if c["type"] == type_name)
+
+
+def build(scene):
+    bars = scene.find("Canvas/HealthBars")
+    bars.setdefault("components", []).append(comp("SafeArea"))
+    bars.setdefault("children", []).extend([hp_bar("HeroHpBar", False, HERO_COLORS),
+                                            hp_bar("EnemyHpBar", True, ENEMY_COLORS)])
+    scene.add_child("Canvas", ui("HudSafe", [rect((0, 0), (1, 1), size=(0, 0)), comp("SafeArea")], [combo()]))
+
+    for name, bar in (("Hero", "HeroHpBar"), ("Enemy", "EnemyHpBar")):
+        fields = component(scene, name, "CharController").setdefault("fields", {})
+        fields.update(hpBar=ref("Canvas/HealthBars/" + bar), dmgText="Prefabs/Battle/DmgText")
+    component(scene, "StageController", "UIAnimController").setdefault("fields", {})["comboAnim"] = ref("Canvas/HudSafe/Combo")
+
+    scene.add(obj("ScreenFit", [comp("AspectSetter", cams=[ref(p) for p in CAMERAS],
+                                     uiObjects=[ref(p) for p in FITTED_PANELS], gameContents=[])]))
