@@ -248,10 +248,7 @@ std::vector<Sent> FightWorld::SentNamed(const std::string& name) const {
 }
 
 std::optional<std::int64_t> FightWorld::IntParam(const Sent& s, const std::string& key) {
-  const auto* v = s.params.Find(key);
-  if (!v) return std::nullopt;
-  if (const auto* i = std::get_if<std::int64_t>(&v->storage())) return *i;
-  return std::nullopt;
+  return testsupport::IntParam(s, key);
 }
 
 std::vector<ClipCall> FightWorld::Calls(const std::string& what) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,14 @@ struct SentAnalytics {
   std::string name;                         // the event, or "+" and the field of an increment
   Velmora::Analytics::AnalyticsMap params;  // the event's parameters
 };
+
+// A 64-bit integer parameter of a sent event, or none.
+inline std::optional<std::int64_t> IntParam(const SentAnalytics& s, std::string_view key) {
+  const auto* v = s.params.Find(key);
+  if (!v) return std::nullopt;
+  if (const auto* i = std::get_if<std::int64_t>(&v->storage())) return *i;
+  return std::nullopt;
+}
 
 class RecordingAnalytics : public Velmora::Analytics::IAnalyticsService {
  public:
