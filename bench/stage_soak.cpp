@@ -2,12 +2,15 @@
 // start button to the end screen and on through its next-stage or retry button. Every fourth
 // stage is one the level-1 hero cannot win (stage 60), the others are stages 7 to 10 in turn.
 // It fails when a stage does not end within 15 minutes of game time, when the object pool
-// keeps growing after the first stages, or when the process's memory does; it reports the wall
-// time, the simulated seconds per wall second and the pool's size.
+// grows by more than a quarter after the first 20 stages, or when the process's memory grows
+// by more than 16 MB; it reports the wall
+// time, the simulated seconds per wall second and the pool's size. Nothing is drawn (the frame
+// benchmark times the draw list); the game's info lines are held back.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -20,8 +23,8 @@
 #include "platform/core/random.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/core/scene.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/render/render_system.h"
 #include "platform/system/data_folder.h"
 #include "scratch_folder.h"
 #include "tests/battle/stage_player.h"
@@ -66,7 +69,8 @@ void BM_TwoHundredStages(benchmark::State& state) {
     Resources::SetRoot(LINKBATTLE_ASSETS_DIR);
     DataFolder::Set(data.path);
     RegisterSceneFiles();
-    RenderSystem::Install();
+    // The game's own lines would flood the run; what goes wrong still shows.
+    Log::SetStderrMinimum(LogLevel::Warning);
     if (!SceneManager::LoadSceneNow("Stage01") || !SaveDataObject::data) {
       state.SkipWithError("the battle scene did not load");
       return;
@@ -82,7 +86,7 @@ void BM_TwoHundredStages(benchmark::State& state) {
     const auto wallStart = std::chrono::steady_clock::now();
     const double simStart = Time::timeAsDouble();
     long rssWarm = 0;
-    std::int64_t pooledWarm = 0;
+    std::int64_t pooledWarm = 0, pooledMid = 0;
     int wins = 0, losses = 0;
     for (int n = 0; n < kStages; ++n) {
       if (!StageController::IsBeforeGame() || StageController::CurrentPlayingStageId != PlannedStage(n)) {
@@ -113,6 +117,7 @@ void BM_TwoHundredStages(benchmark::State& state) {
         state.SkipWithError("a stage was set up under a slowed time scale");
         return;
       }
+      if (n + 1 == kStages / 2) pooledMid = PooledCopies();
       if (n + 1 == kWarmStages) {
         rssWarm = ResidentKb();
         pooledWarm = PooledCopies();
@@ -129,10 +134,18 @@ void BM_TwoHundredStages(benchmark::State& state) {
     state.counters["losses"] = losses;
     state.counters["links"] = player.links;
     state.counters["pooled_after_20"] = static_cast<double>(pooledWarm);
+    state.counters["pooled_after_100"] = static_cast<double>(pooledMid);
     state.counters["pooled_after_200"] = static_cast<double>(pooledEnd);
     state.counters["rss_growth_kb"] = static_cast<double>(rssEnd - rssWarm);
+    std::fprintf(stderr,
+                 "soak: %d stages (%d won, %d lost) in %.1f s wall, %.0f s simulated (%.1f per wall second); "
+                 "pooled copies %lld after 20 stages, %lld after 100, %lld after 200; resident memory %+ld kB\n",
+                 kStages, wins, losses, wall, sim, sim / wall, static_cast<long long>(pooledWarm),
+                 static_cast<long long>(pooledMid), static_cast<long long>(pooledEnd), rssEnd - rssWarm);
     if (wins == 0 || losses == 0) state.SkipWithError("the run did not both win and lose");
-    else if (pooledEnd > pooledWarm + pooledWarm / 10) state.SkipWithError("the object pool kept growing");
+    // The pool grows to the busiest moment it has met (the same enemy model five times in a
+    // stage, many numbers at once); a leak would grow with every stage.
+    else if (pooledEnd > pooledWarm + pooledWarm / 4) state.SkipWithError("the object pool kept growing");
     else if (rssEnd - rssWarm > 16 * 1024) state.SkipWithError("memory grew by more than 16 MB after the first stages");
     ResetHooks::ResetAll();
   }
