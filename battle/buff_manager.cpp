@@ -57,7 +57,7 @@ void BuffManager::OnStart() {
     if (index < 0) continue;
     if (buffSprites.size() <= static_cast<std::size_t>(index)) buffSprites.resize(static_cast<std::size_t>(index) + 1);
     buffSprites[static_cast<std::size_t>(index)] =
-        platform::Resources::Load<platform::Sprite>("Sprites/Buffs/Buff" + Util::GetTwoDigits(number - 13000));
+        platform::Resources::Load<platform::Sprite>("Sprites/Buffs/Buff" + Util::GetTwoDigits(index + 1));
   }
   if (selectBuffUI) {
     if (auto* icon = selectBuffUI->Find<platform::RectTransform>("ButtonBuff02/LvIcon02")) midlePos = icon->anchoredPosition();
@@ -170,7 +170,10 @@ void BuffManager::PreloadRewardedForBuffOffer() {
 }
 
 void BuffManager::SetBuffClear() {
-  if (bf && bf->collectedBuffs) bf->collectedBuffs->clear();
+  if (!bf) return;
+  if (bf->collectedBuffs) bf->collectedBuffs->clear();
+  // The stage is over: nothing more is taken from its offer, not even by a late ad reward.
+  bf->offerOpen_ = false;
 }
 
 void BuffManager::ResetBuffs() {

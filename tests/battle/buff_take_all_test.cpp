@@ -77,6 +77,7 @@ TEST_F(BuffTakeAll, AnAnswerForAnOfferThatIsGoneGrantsNothing) {
   const Case cases[] = {
       {"the next offer opened", [](BuffTakeAll&) { BuffManager::BuffSelectStart(); }},
       {"the offer was taken", [](BuffTakeAll&) { BuffManager::bf->SelectBuff(2); }},
+      {"the stage ended", [](BuffTakeAll&) { BuffManager::SetBuffClear(); }},
       {"the stage was reset", [](BuffTakeAll&) {
          BuffManager::ResetBuffs();
          BuffManager::HideSelectionUI();
