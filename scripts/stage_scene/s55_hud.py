@@ -1,14 +1,13 @@
 """The battle HUD: the two combatants' HP bars under the canvas's "HealthBars", the combo
 popup, the damage-number template on both combatants, and the fitting of the cameras and
 panels to the screen's shape and safe area. Canvas units: 1080 wide."""
-from .layout import BOARD_TOP
 from .scene import comp, obj, ref
 
-BAR_SIZE = (440, 50)
-# Heights as fractions of the battle's part of the screen, from its bottom: the bars below the
-# combatants' feet, the combo count just above the board.
-BAR_TOP = BOARD_TOP + (1 - BOARD_TOP) * 0.30
-COMBO_MID = BOARD_TOP + (1 - BOARD_TOP) * 0.13
+# Along the top of the battle, over the combatants' heads: the bars at both sides below the
+# pause button's height, the combo count between them.
+BAR_SIZE = (360, 46)
+BAR_TOP = -190
+COMBO_TOP = -105
 HERO_COLORS = ["#4CD964", "#2EB6E8", "#B26DF2", "#F2A93B", "#F25C78"]
 ENEMY_COLORS = ["#E84545", "#F28C28", "#E8C547", "#9B59D0", "#3FA7D6"]
 # The battle's two cameras under their rig keep one view; the board's follows the screen too.
@@ -46,25 +45,25 @@ def hp_bar(name, right, colors):
                                     type="Filled", fillMethod="Horizontal", fillOrigin=side)])
              for i in range(3)]
     return ui(name, [
-        rect((side, BAR_TOP), pivot=(side, 1), pos=(x, 0), size=BAR_SIZE),
+        rect((side, 1), pivot=(side, 1), pos=(x, BAR_TOP), size=BAR_SIZE),
         comp("HealthBarController", lineNumText=ref(path + "/LineNum"), hpColor=[rgba(c) for c in colors],
              hpBars=[ref(path + "/Frame/Lines/Line%d" % i) for i in range(3)])], [
         ui("Frame", [rect((0, 0), (1, 1), size=(0, 0)),
                      comp("Image", color="#10141FE6", raycastTarget=False)], [
             ui("Lines", [rect((0, 0), (1, 1), size=(-10, -10))], lines)]),
         ui("LineNum", [rect((1 - side, 0.5), pivot=(1 - side, 0.5), pos=(16 if right else -16, 0), size=(140, 50)),
-                       text("", 38, "#FFFFFFFF", align="MiddleLeft" if right else "MiddleRight"),
+                       text("", 34, "#FFFFFFFF", align="MiddleLeft" if right else "MiddleRight"),
                        comp("Shadow", effectColor="#000000CC", effectDistance=[2, -2])]),
     ])
 
 
 def combo():
-    """The combo count centred just above the board; it pops on every landed hit."""
-    return ui("Combo", [rect((0.5, COMBO_MID), size=(560, 190)),
+    """The combo count between the bars; it pops on every landed hit."""
+    return ui("Combo", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, COMBO_TOP), size=(300, 210)),
                         comp("Animator", controller="Animators/Combo", unscaled=True)], [
-        ui("TextCnt", [rect((0, 0), (0.5, 1), size=(0, 0)), text("", 140, "#FFD54FFF", align="MiddleRight"),
+        ui("TextCnt", [rect((0, 0.36), (1, 1), size=(0, 0)), text("", 120, "#FFD54FFF"),
                        comp("Shadow", effectColor="#000000B3", effectDistance=[4, -4])], scale=[0, 0, 1]),
-        ui("Title", [rect((0.5, 0), (1, 1), pos=(40, -14), size=(0, 0)), text("COMBO", 60, "#FFFFFFFF", align="MiddleLeft"),
+        ui("Title", [rect((0, 0), (1, 0.38), size=(0, 0)), text("COMBO", 50, "#FFFFFFFF"),
                      comp("Shadow", effectColor="#000000B3", effectDistance=[3, -3])], scale=[0, 0, 1]),
     ])
 
