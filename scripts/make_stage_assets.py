@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the battle scene's own designer data: the wave row's enemy icons. Run from the repository root; the files it writes are committed."""
+"""Writes the battle scene's own designer data: the wave row's enemy icons and the turn marker
+over the combatant whose turn it is. Run from the repository root; the files it writes are
+committed."""
 import json
 import math
 import os
@@ -53,5 +55,49 @@ def icons():
         write_png(os.path.join(base, "EnemyIcon%02d.png" % (g + 1)), PX, lambda x, y, g=g: coverage(boss(g), x, y))
 
 
+TURN_MARKER_LIFETIME = 1.2  # seconds of game time before the marker goes back to the pool
+
+
+def turn_marker():
+    """A yellow arrow pointing down at the combatant's head; it drops in, bobs twice and shrinks away."""
+    c = PX / 2
+
+    def arrow(x, y):
+        # Image rows run top down: a short shaft, then a triangle narrowing to its point below.
+        if 8 <= y < 40:
+            return abs(x - c) <= 13
+        return 40 <= y <= 92 and abs(x - c) <= (92 - y) * 0.8
+
+    write_png(os.path.join(ASSETS, "Sprites", "Battle", "TurnArrow.png"), PX, lambda x, y: coverage(arrow, x, y))
+
+    def keys(pairs):
+        return [{"time": t, "value": list(v)} for t, v in pairs]
+
+    size = 0.45
+    blink = {"length": TURN_MARKER_LIFETIME, "loop": False, "curves": [
+        {"path": "Arrow", "property": "scale", "keys": keys([(0, (0, 0, 1)), (0.12, (size * 1.3, size * 1.3, 1)),
+                                                              (0.24, (size, size, 1)), (0.95, (size, size, 1)),
+                                                              (TURN_MARKER_LIFETIME, (0, 0, 1))])},
+        {"path": "Arrow", "property": "position", "keys": keys([(0, (0, 0.6, 0)), (0.24, (0, 0.25, 0)), (0.45, (0, 0.4, 0)),
+                                                                 (0.66, (0, 0.25, 0)), (0.87, (0, 0.4, 0)),
+                                                                 (TURN_MARKER_LIFETIME, (0, 0.25, 0))])}]}
+    idle = {"length": 0.1, "loop": False, "curves": [
+        {"path": "Arrow", "property": "scale", "keys": keys([(0, (0, 0, 1)), (0.1, (0, 0, 1))])}]}
+    dump(os.path.join(ASSETS, "Animations", "TurnArrow", "Blink.clip"), blink)
+    dump(os.path.join(ASSETS, "Animations", "TurnArrow", "Idle.clip"), idle)
+    dump(os.path.join(ASSETS, "Animators", "TurnArrow.controller"), {
+        "triggers": ["blink"], "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Animations/TurnArrow/Idle"},
+                   {"name": "Blink", "clip": "Animations/TurnArrow/Blink"}],
+        "anyState": [{"to": "Blink", "trigger": "blink"}]})
+    dump(os.path.join(ASSETS, "Prefabs", "Battle", "TurnArrow.json"), {"kind": "template", "root": {
+        "name": "TurnArrow",
+        "components": [{"type": "Animator", "fields": {"controller": "Animators/TurnArrow"}},
+                       {"type": "PooledInstance", "fields": {"lifeTime": TURN_MARKER_LIFETIME}}],
+        "children": [{"name": "Arrow", "scale": [0, 0, 1], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Battle/TurnArrow", "color": "#FFD23A", "sortingOrder": 5}}]}]}})
+
+
 if __name__ == "__main__":
     icons()
+    turn_marker()

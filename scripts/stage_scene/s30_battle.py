@@ -7,7 +7,8 @@ from .scene import comp, obj, ref
 
 
 def combatant(name, side, position, rotation=None, layer=None):
-    return obj(name, [comp("CharController", enemy=ref("Enemy" if name == "Hero" else "Hero"), moveSpeed=10),
+    return obj(name, [comp("CharController", enemy=ref("Enemy" if name == "Hero" else "Hero"), moveSpeed=10,
+                           turnArrow="Prefabs/Battle/TurnArrow"),
                       side,
                       comp("CharPosAnimEvent"),
                       comp("Animator", controller="Animators/CharPos")],
