@@ -3,12 +3,14 @@
 // the last blow, the doubling through the local ad network and the next stage; a lost stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "analytics/analytics_manager.h"
 #include "analytics/cloud_services.h"
+#include "battle/buff_manager.h"
 #include "core/binary_stream.h"
 #include "core/save_data_object.h"
 #include "core/stage_reward_data.h"
@@ -106,10 +108,29 @@ class StageRun : public StageScene {
 
 TEST_F(StageRun, StageSevenFromTheStartButtonToTheWinScreenAndOnToStageEight) {
   LoadWithServices(7);
+  // Waves 2 to 5 each open one offer, drawn only from what the exclusions leave selectable.
+  std::int32_t offers = 0;
+  bool wasOpen = false;
+  player.eachFrame = [&] {
+    const bool open = BuffManager::bf && BuffManager::bf->offerOpen();
+    if (open && !wasOpen) {
+      ++offers;
+      const BuffManager::BuffWeights selectable = BuffManager::bf->GetSelectableBuffs();
+      const std::vector<std::int32_t>& drawn = BuffManager::bf->candidateBuffs;
+      EXPECT_FALSE(drawn.empty());
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const auto it = std::find_if(selectable.begin(), selectable.end(), [&](const auto& w) { return w.first == drawn[i]; });
+        EXPECT_TRUE(it != selectable.end() && it->second > 0) << "offer " << offers << " drew " << drawn[i];
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), drawn[i]), 1) << "offer " << offers << " drew " << drawn[i] << " twice";
+      }
+    }
+    wasOpen = open;
+  };
   const std::int32_t gold0 = SaveDataObject::GetGoldAmount(), keys0 = SaveDataObject::GetKey01();
   ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/StartButton"));
   ASSERT_TRUE(player.PlayToEnd(900)) << "the stage ended within 15 minutes of game time";
   ASSERT_TRUE(stage_->isWin);
+  EXPECT_EQ(offers, 4);
   const double blowRealtime = Time::realtimeSinceStartup();
 
   // The win wrote stage 8 at once, before the reward's queued write came due.
