@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/input/screen.h"
 
@@ -44,12 +45,23 @@ void Camera::VisitFields(FieldVisitor& v) {
   v.Field("farClipPlane", farClipPlane);
   v.Field("depth", depth);
   v.Field("cullingMask", cullingMask);
+  v.Field("cullingLayers", cullingLayers);
   v.Field("backgroundColor", backgroundColor);
   v.Field("rect", rect);
 }
 
+std::uint32_t Camera::shownLayers() const {
+  if (cullingLayers.empty()) return static_cast<std::uint32_t>(cullingMask);
+  std::uint32_t mask = 0;
+  for (const std::string& name : cullingLayers) {
+    const int layer = Layers::NameToLayer(name);
+    if (layer >= 0) mask |= 1u << layer;
+  }
+  return mask;
+}
+
 bool Camera::ShowsLayer(std::int32_t layer) const {
-  return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(cullingMask) >> layer) & 1u);
+  return layer >= 0 && layer < 32 && ((shownLayers() >> layer) & 1u);
 }
 
 float Camera::pixelX() const { return Pixels(rect).x; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -36,10 +37,14 @@ class Camera : public Component {
   float farClipPlane = 1000;       // farthest distance drawn
   float depth = 0;                 // cameras draw in increasing depth; higher draws on top
   std::int32_t cullingMask = -1;   // bit n set: layer n is shown (-1: every layer)
+  // The shown layers by name; when any is given it replaces cullingMask (layer numbers are
+  // given out by name at run time, so a file cannot know them).
+  std::vector<std::string> cullingLayers;
   Color backgroundColor = Color::Black();
   ViewportRect rect;               // the part of the screen drawn into, clamped to the screen
 
   bool ShowsLayer(std::int32_t layer) const;
+  std::uint32_t shownLayers() const;  // the mask in effect
 
   // --- the camera's part of the screen, in pixels
   float pixelX() const;

@@ -97,7 +97,7 @@ RenderView RenderSystem::ViewOf(const Camera& camera) {
   RenderView view;
   view.name = camera.object()->name();
   view.depth = camera.depth;
-  view.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
+  view.cullingMask = camera.shownLayers();
   view.background = camera.backgroundColor;
   view.clears = camera.backgroundColor.a > 0;
   view.right = camera.transform().right();

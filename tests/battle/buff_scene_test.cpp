@@ -91,7 +91,9 @@ TEST_F(BuffScene, TakeAllGrantsTheThreeAfterTheAdAndTheSlotsShowThem) {
     auto* count = slot->object()->Find<platform::Text>("TextBuffCount");
     EXPECT_EQ(slot->enabled(), k <= 3) << k;
     EXPECT_EQ(count->text(), k <= 3 ? "x1" : "") << k;
-    if (k <= 3) EXPECT_EQ(slot->sprite(), Buffs().IconOf(offer[k - 1]));
+    if (k <= 3) {
+      EXPECT_EQ(slot->sprite(), Buffs().IconOf(offer[k - 1]));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
@@ -112,6 +113,14 @@ TEST_F(Cameras, EnabledCamerasComeInDepthOrderWithTheLayersTheyShow) {
   EXPECT_FALSE(front->ShowsLayer(0));
   EXPECT_TRUE(back->ShowsLayer(31));
   EXPECT_FALSE(back->ShowsLayer(32));
+
+  // Layers named in a file replace the mask; a name first met here still gets its number.
+  front->cullingLayers = {"Default", "CameraTestFresh"};
+  const int fresh = Layers::NameToLayer("CameraTestFresh");
+  EXPECT_TRUE(front->ShowsLayer(0));
+  EXPECT_TRUE(front->ShowsLayer(fresh));
+  EXPECT_FALSE(front->ShowsLayer(8));
+  EXPECT_EQ(front->shownLayers(), (1u << 0) | (1u << fresh));
 }
 
 TEST_F(Cameras, TheScreenRefusesImpossibleSizes) {
