@@ -89,17 +89,23 @@ Mat4 Camera::projectionMatrix() const {
   return Mat4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  const Vec3 v = viewMatrix().MultiplyPoint(world);
-  const Vec4 clip = projectionMatrix() * Vec4{v.x, v.y, v.z, 1};
+Vec3 Camera::ScreenProjection::operator()(Vec3 world) const {
+  const Vec3 v = view.MultiplyPoint(world);
+  const Vec4 clip = projection * Vec4{v.x, v.y, v.z, 1};
   float nx = 0, ny = 0;
   if (clip.w != 0) {
     nx = clip.x / clip.w;
     ny = clip.y / clip.w;
   }
-  const PixelRect p = Pixels(rect);
-  return {p.x + (nx * 0.5f + 0.5f) * p.w, p.y + (ny * 0.5f + 0.5f) * p.h, -v.z};
+  return {x + (nx * 0.5f + 0.5f) * width, y + (ny * 0.5f + 0.5f) * height, -v.z};
 }
+
+Camera::ScreenProjection Camera::screenProjection() const {
+  const PixelRect p = Pixels(rect);
+  return {viewMatrix(), projectionMatrix(), p.x, p.y, p.w, p.h};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return screenProjection()(world); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const PixelRect p = Pixels(rect);

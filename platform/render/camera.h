@@ -58,6 +58,14 @@ class Camera : public Component {
   // z of the result: the distance in front of the camera along its view (negative: behind).
   // A point in the camera's own plane (perspective) maps to the viewport's centre.
   Vec3 WorldToScreenPoint(Vec3 world) const;
+  // The same mapping with the camera's matrices and viewport taken once, for the many points of
+  // one frame (valid until the camera or the screen changes).
+  struct ScreenProjection {
+    Mat4 view, projection;
+    float x = 0, y = 0, width = 0, height = 0;  // the viewport in pixels
+    Vec3 operator()(Vec3 world) const;
+  };
+  ScreenProjection screenProjection() const;
   // z of `screen`: the distance in front of the camera at which the world point lies.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
 

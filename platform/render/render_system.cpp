@@ -105,9 +105,9 @@ RenderView RenderSystem::ViewOf(const Camera& camera) {
   const float h = static_cast<float>(Screen::height());
   view.viewportMin = {camera.pixelX(), h - camera.pixelY() - static_cast<float>(camera.pixelHeight())};
   view.viewportMax = {camera.pixelX() + static_cast<float>(camera.pixelWidth()), h - camera.pixelY()};
-  const Camera* cam = &camera;  // lives through the frame being built
-  view.worldToScreen = [cam, h](Vec3 world) {
-    Vec3 p = cam->WorldToScreenPoint(world);
+  // The camera does not move while one frame's draw list is built.
+  view.worldToScreen = [projection = camera.screenProjection(), h](Vec3 world) {
+    Vec3 p = projection(world);
     return Vec3{p.x, h - p.y, p.z};
   };
   return view;
