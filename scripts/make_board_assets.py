@@ -8,6 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from json_file import dump  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
 ASSETS = "assets"
@@ -88,12 +89,6 @@ def circle_object(name, color=0, value=1, position=None, scale=DIAMETER):
 
 def template(root):
     return {"kind": "template", "root": root}
-
-def dump(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
 
 # Opening layouts: rows from the floor up, each a list of (colour, value). Every layout holds
 # enough circles of its stage's main colour for the lesson's link (Red 0, Blu 1, Yel 2; two-

@@ -4,12 +4,12 @@ per buff number from 13001, a coloured badge with a white pictogram of what the 
 level star and the ad mark of the offer, and the animators of the offer panel and the
 active-buff popup with their clips. Run from the repository root; the files it writes are
 committed."""
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from json_file import dump  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
 OUT = os.path.join("assets", "Sprites", "Buffs")
@@ -199,12 +199,6 @@ def render(layers, size=SIZE):
     return rows
 
 # ---------------------------------------------------------------- animators
-
-def dump(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
 
 def scale_keys(keys):
     return [{"time": t, "value": [s, s, 1]} for t, s in keys]

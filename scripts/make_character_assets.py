@@ -15,6 +15,10 @@ that side once turned. They are about 1.7 units tall."""
 import csv
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from json_file import dump  # noqa: E402
 
 ASSETS = "assets"
 SKILLS = 14            # skill indices 1..14 (SkillData numbers 11001..11014)
@@ -23,13 +27,6 @@ POS_MOVE_SKILLS = [3, 10, 12, 13, 14, 15, 16]  # skill indices that also move th
 
 # Hit types: normal ones keep the combo going, the rest finish an attack.
 NORMAL_HITS = {"NR", "SN", "FT", "N1", "N2", "N3"}
-
-
-def dump(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
 
 
 def r3(v):

@@ -2,18 +2,14 @@
 """Writes the battle HUD's designer data: the damage-number template with its "rise" and "crit"
 animations, and the combo popup's animator. Run from the repository root; the files it writes
 are committed."""
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from json_file import dump  # noqa: E402
 
 ASSETS = "assets"
 NUMBER_LIFETIME = 0.8  # seconds of game time before a number goes back to the pool
-
-
-def dump(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def clip(folder, name, length, curves, loop=False):

@@ -2,24 +2,17 @@
 """Writes the battle scene's own designer data: the wave row's enemy icons and the turn marker
 over the combatant whose turn it is. Run from the repository root; the files it writes are
 committed."""
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from json_file import dump  # noqa: E402
 
 from make_board_assets import coverage, write_png  # noqa: E402
 
 ASSETS = "assets"
 PX = 100
-
-
-def dump(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
 
 
 def icons():

@@ -4,11 +4,11 @@
 short pop, so every repeat of the hint pulses once. The pages themselves are built with the
 battle scene (scripts/stage_scene/s70_tutorial.py). Run from the repository root; the files it
 writes are committed."""
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from json_file import dump  # noqa: E402
 
 from stage_scene.tutorial_pages import LESSONS, page_name  # noqa: E402
 
@@ -17,13 +17,6 @@ CLIPS = os.path.join(ASSETS, "Animations", "TutorialOverlay")
 SHOW_ONLY_STAGE = 3    # its page shows through the whole lock and then goes
 SHOW_ONLY_SECONDS = 7.0
 POP = [(0.0, 0.86), (0.14, 1.05), (0.26, 1.0)]
-
-
-def dump(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def shown(path, keys):

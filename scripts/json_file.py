@@ -1,0 +1,10 @@
+"""Writes designer data as JSON files, in the one layout every asset script uses."""
+import json
+import os
+
+
+def dump(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
