@@ -16,3 +16,10 @@ BATTLE_FOV = 40
 BOARD_POS = [0, -40, 0]
 BOARD_HALF_HEIGHT = 2.5  # the board camera's orthographic size; the drop line is 2 below its top
 BOARD_CAMERA_POS = [0, BOARD_POS[1] - 1.4, -10]
+
+# The menu of a stage set up and not started (canvas units, 1080 wide; the canvas is as tall as
+# the screen's shape makes it, 1920 on a 9:16 screen). The resource bar along the top, the tab
+# bar along the bottom; the open tab's panel fills the space between them, except the play
+# panel, which leaves the battle and the board in sight.
+TOP_BAR_H = 130
+TAB_BAR_H = 190

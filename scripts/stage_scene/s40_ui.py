@@ -3,7 +3,8 @@ the pause button and pause screen, the wave row and the place of the HP bars. Th
 other screens (buffs, stage end, tutorial, HUD) add theirs under "Canvas" in later sections.
 Canvas units: 1080 wide; the battle fills the upper half of the screen, the board the lower."""
 from .layout import BOARD_TOP
-from .scene import comp, obj, ref
+from .scene import comp, ref
+from .widgets import button, image, rect, text, ui
 
 WHITE = "#FFFFFFFF"
 PANEL = "#1B2233E6"
@@ -13,29 +14,14 @@ ENEMY_TINTS = [[0.898, 0.2235, 0.2078, 1], [0.1176, 0.3882, 0.8784, 1], [0.949, 
 ICONS = 5
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
-                pivot=list(pivot), anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def ui(name, components=(), children=(), active=True, **kw):
-    return obj(name, list(components), list(children), active=active, layer="UI", **kw)
 
 
-def image(color=WHITE, sprite=None, raycast=True, **fields):
-    if sprite:
-        fields["sprite"] = sprite
-    return comp("Image", color=color, raycastTarget=raycast, **fields)
 
 
-def text(value, size, color=WHITE, bold=False, align="MiddleCenter"):
-    return comp("Text", text=value, fontSize=size, alignment=align, bold=bold, color=color, raycastTarget=False)
 
 
-def button(name, label, handler, rt, color=ACCENT, label_size=64, target="StageController", active=True):
-    return ui(name, [rt, image(color), comp("Button", onClick=[{"target": ref(target), "handler": handler}])],
-              [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text(label, label_size, "#1B2233FF", bold=True)])],
-              active=active)
 
 
 def stage_panel():
@@ -54,7 +40,7 @@ def menu():
     # resource bar along the top.
     return ui("Menu", [rect((0, 0), (1, 1), size=(0, 0))], [
         ui("TopMenu", [rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, 0), size=(0, 130)), comp("Animator")]),
-        button("StartButton", "START", "StartGame", rect((0.5, BOARD_TOP + 0.047), size=(520, 160)), label_size=90),
+        button("StartButton", "START", "StartGame", rect((0.5, BOARD_TOP + 0.047), size=(520, 160)), ACCENT, label_size=90),
     ])
 
 
@@ -62,9 +48,9 @@ def pause():
     return [
         button("PauseButton", "II", "PauseButtonPushed", rect((1, 1), pivot=(1, 1), pos=(-24, -36), size=(110, 110)),
                color="#FFFFFFCC", label_size=56),
-        ui("PauseScreen", [rect((0, 0), (1, 1), size=(0, 0)), image("#000000B3")], [
+        ui("PauseScreen", [rect((0, 0), (1, 1), size=(0, 0)), image("#000000B3", raycast=True)], [
             ui("Title", [rect((0.5, 0.62), size=(800, 160)), text("PAUSED", 110, WHITE, bold=True)]),
-            button("ResumeButton", "RESUME", "PauseButtonPushed", rect((0.5, 0.5), size=(560, 170))),
+            button("ResumeButton", "RESUME", "PauseButtonPushed", rect((0.5, 0.5), size=(560, 170)), ACCENT),
             button("TitleButton", "TO TITLE", "GetToTitle", rect((0.5, 0.39), size=(560, 170)), color="#B0BEC5FF"),
         ], active=False),
     ]

@@ -4,7 +4,9 @@ strip along the top, and the active-buff popup between the combatants. The buff 
 the stage controller's object drives them; their animators come from scripts/make_buff_assets.py."""
 import sys
 
-from .scene import comp, obj, ref
+from .scene import comp, ref
+from . import widgets
+from .widgets import image, rect, ui
 
 WHITE = "#FFFFFFFF"
 INK = "#1B2233FF"
@@ -16,25 +18,16 @@ CARD_W, CARD_H = 330, 400
 LV_Y = -165  # the level stars' row on a card; the middle star's place is the buff manager's midlePos
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
-                pivot=list(pivot), anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def ui(name, components=(), children=(), active=True, **kw):
-    return obj(name, list(components), list(children), active=active, layer="UI", **kw)
 
 
-def image(color=WHITE, sprite=None, raycast=False):
-    fields = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    return comp("Image", **fields)
+
+
 
 
 def text(value, size, color=WHITE, bold=False, wrap=False):
-    return comp("Text", text=value, fontSize=size, alignment="MiddleCenter", bold=bold, wrap=wrap, color=color,
-                raycastTarget=False)
+    return widgets.text(value, size, color, bold, wrap=wrap)
 
 
 def card(n):

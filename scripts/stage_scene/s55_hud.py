@@ -2,6 +2,8 @@
 popup, the damage-number template on both combatants, and the fitting of the cameras and
 panels to the screen's shape and safe area. Canvas units: 1080 wide."""
 from .scene import comp, obj, ref
+from . import widgets
+from .widgets import rect, ui
 
 # Along the top of the battle, over the combatants' heads: the bars at both sides below the
 # pause button's height, the combo count between them.
@@ -22,17 +24,12 @@ def rgba(hex_color):
     return [round(int(hex_color[i:i + 2], 16) / 255, 4) for i in (1, 3, 5)] + [1]
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
-                pivot=list(pivot), anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def ui(name, components=(), children=(), **kw):
-    return obj(name, list(components), list(children), layer="UI", **kw)
 
 
 def text(value, size, color="#FFFFFFFF", bold=True, align="MiddleCenter"):
-    return comp("Text", text=value, fontSize=size, alignment=align, bold=bold, color=color, raycastTarget=False)
+    return widgets.text(value, size, color, bold, align)
 
 
 def hp_bar(name, right, colors):

@@ -5,7 +5,10 @@ button) and the warning banners over everything. The stage panel's animator show
 in while the last blow is still slowed."""
 import sys
 
-from .scene import comp, obj, ref
+from .scene import comp, ref
+from . import widgets
+from .widgets import image, rect, ui
+from .widgets import text as plain_text
 
 WHITE = "#FFFFFFFF"
 INK = "#1B2233FF"
@@ -15,30 +18,20 @@ WIN = "#FFB300FF"
 LOSS = "#EF5350FF"
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
-                pivot=list(pivot), anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def ui(name, components=(), children=(), active=True):
-    return obj(name, list(components), list(children), active=active, layer="UI")
 
 
-def image(color, sprite=None, raycast=False):
-    fields = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    return comp("Image", **fields)
+
+
 
 
 def text(value, size, color=WHITE, align="MiddleCenter"):
-    return comp("Text", text=value, fontSize=size, alignment=align, bold=True, color=color, raycastTarget=False)
+    return plain_text(value, size, color, bold=True, align=align)
 
 
 def button(name, label, handler, pos, size, color, active=True, label_size=68):
-    return ui(name, [rect(pos=pos, size=size), image(color, raycast=True),
-                     comp("Button", onClick=[{"target": ref("StageController"), "handler": handler}])],
-              [ui("Label", [rect((0, 0), (1, 1), size=(0, 0)), text(label, label_size, INK)])], active=active)
+    return widgets.button(name, label, handler, rect(pos=pos, size=size), color, label_size, active=active)
 
 
 def reward_screen():
