@@ -59,15 +59,8 @@ std::string ClipPath(int skillNumber) {
   return name;
 }
 
-class VideoClips : public testsupport::HeadlessWorld {
- protected:
-  void TearDown() override {
-    Resources::SetRoot(savedRoot_);
-    Resources::UnloadAll();
-    HeadlessWorld::TearDown();
-  }
-  std::filesystem::path savedRoot_ = Resources::Root();
-};
+// Every world starts from the source tree's assets (the resources' reset hook).
+class VideoClips : public testsupport::HeadlessWorld {};
 
 TEST_F(VideoClips, EverySkillHasAShortSmallLoopThatDecodesFrameByFrame) {
   const auto skills = SkillNumbers();
