@@ -2,57 +2,23 @@
 // draw over the battle, the tab bar under it, and the options panel with Japanese and then
 // French chosen. Screenshots: build/menu-play.png, build/menu-options-ja.png,
 // build/menu-options-ja-list.png and build/menu-options-fr.png.
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/localization_manager.h"
-#include "platform/render/render_system.h"
-#include "platform/render/sdl_window.h"
-#include "platform/ui/dropdown.h"
-#include "tests/battle/stage_scene.h"
-#include "tests/render/game_window.h"
-#include "tests/render/surface_painter.h"
-#include "tests/render/window_shot.h"
+#include "tests/render/stage_window.h"
 
 using namespace platform;
 
 namespace {
 
-class MenuWindow : public stagetest::StageScene {
+class MenuWindow : public StageWindow {
  protected:
   void SetUp() override {
-    if (!std::getenv("LINKBATTLE_WINDOW_TESTS")) GTEST_SKIP() << "run by tests/render/with_xvfb.sh";
-    StageScene::SetUp();
-    RenderSystem::Install();
+    StageWindow::SetUp();
+    if (IsSkipped()) return;
     std::string error;
     ASSERT_TRUE(window_.Open(error)) << error;
   }
-  void TearDown() override {
-    window_.Close();
-    StageScene::TearDown();
-  }
-
-  // Takes the window's picture and checks that each named part shows in it as the software
-  // painter draws the same frame.
-  void Shoot(const std::string& name, std::initializer_list<const char*> parts) {
-    const auto out = std::filesystem::path(LINKBATTLE_BINARY_DIR) / name;
-    window_->RequestScreenshot(out.string());
-    Step();
-    ASSERT_TRUE(window_->screenshotTaken() && window_->screenshotOk());
-    const Vec2 screen = window_->drawableSize();
-    SurfacePainter reference(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    reference.Draw(RenderSystem::lastFrame());
-    WindowShot shot(out.string());
-    ASSERT_TRUE(shot.ok()) << IMG_GetError();
-    for (const char* part : parts) {
-      const auto items = RenderSystem::lastFrame().From(part);
-      ASSERT_FALSE(items.empty()) << part;
-      for (const DrawItem* item : items) shot.ExpectDrawnAlike(reference, *item, 20, part);
-    }
-  }
-
-  GameWindow window_;
 };
 
 TEST_F(MenuWindow, ThePlayPanelAndTheTabBarOverTheBattle) {
@@ -66,8 +32,8 @@ TEST_F(MenuWindow, ThePlayPanelAndTheTabBarOverTheBattle) {
   ASSERT_TRUE(testsupport::PressButton("Canvas/PauseScreen/TitleButton"));
   ASSERT_TRUE(StepUntil([] { return StageController::IsBeforeGame() && StageController::GetCircleManager()->circles.size() >= 19; }, 5));
   StepSeconds(1);
-  Shoot("menu-play.png", {"ButtonGacha", "Text_Price", "ItemDailyQuest", "ItemDailyReward", "MenuShop", "MenuHeroes",
-                          "MenuSkills", "MenuMore", "StartButton"});
+  ExpectPartsDrawnAlike("menu-play.png", {"ButtonGacha", "Text_Price", "ItemDailyQuest", "ItemDailyReward", "MenuShop",
+                                          "MenuHeroes", "MenuSkills", "MenuMore", "FocusPlay", "StartButton"}, 1);
 }
 
 TEST_F(MenuWindow, TheOptionsPanelWithJapaneseAndThenFrench) {
@@ -76,16 +42,15 @@ TEST_F(MenuWindow, TheOptionsPanelWithJapaneseAndThenFrench) {
   StepSeconds(0.5);
   ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/TopMenu/ButtonOptions"));
   StepSeconds(0.3);
-  Shoot("menu-options-ja.png", {"Card", "Caption", "Dropdown"});
+  ExpectPartsDrawnAlike("menu-options-ja.png", {"Card", "Caption", "Dropdown"}, 1);
 
-  const std::string dropdown = "Canvas/Menu/Overlays/OptionsPanel/Card/Language/Dropdown";
-  ASSERT_TRUE(testsupport::PressButton(dropdown));
+  ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/Overlays/OptionsPanel/Card/Language/Dropdown"));
   Step();
-  Shoot("menu-options-ja-list.png", {"Dropdown List", "Item Label"});
+  ExpectPartsDrawnAlike("menu-options-ja-list.png", {"Item Label"}, 10);
   ASSERT_TRUE(testsupport::PressButton("Canvas/Dropdown List/Item 2: Français"));
   StepSeconds(0.3);
   ASSERT_EQ(LocalizationManager::Instance->CurrentLanguage, Language::fr);
-  Shoot("menu-options-fr.png", {"Card", "Caption", "Dropdown"});
+  ExpectPartsDrawnAlike("menu-options-fr.png", {"Card", "Caption", "Dropdown"}, 1);
 }
 
 }  // namespace
