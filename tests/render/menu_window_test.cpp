@@ -33,7 +33,7 @@ TEST_F(MenuWindow, ThePlayPanelAndTheTabBarOverTheBattle) {
   ASSERT_TRUE(StepUntil([] { return StageController::IsBeforeGame() && StageController::GetCircleManager()->circles.size() >= 19; }, 5));
   StepSeconds(1);
   ExpectPartsDrawnAlike("menu-play.png", {"ButtonGacha", "Text_Price", "ItemDailyQuest", "ItemDailyReward", "MenuShop",
-                                          "MenuHeroes", "MenuSkills", "MenuMore", "FocusPlay", "StartButton"}, 1);
+                                          "MenuHeroes", "MenuSkills", "MenuMore", "Look", "StartButton"}, 1);
 }
 
 TEST_F(MenuWindow, TheOptionsPanelWithJapaneseAndThenFrench) {
