@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the skill screen's preview clips "Video/Skill01" ... (assets/Video/SkillNN.ogv), one per
 skill of the skill table: a short seamless loop of the skill's effect (the look its battle object
-has, see make_skill_assets.py) cast by a small hero at the left on an enemy at the right.
+has, see make_skill_assets.py) cast by a small hero at the left on an enemy at the right. Also
+writes the scene "VideoCheck", which plays every clip at once (`linkbattle --scene VideoCheck`).
 
 Frames are drawn here and encoded to Ogg Theora by theora_encoder_example (Debian's
 libtheora-bin). The encoder numbers its stream at random; the stream is renumbered afterwards so
@@ -16,7 +17,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from json_file import dump  # noqa: E402
 from make_skill_assets import SKILL_LOOKS  # noqa: E402
+from stage_scene.scene import comp, ref  # noqa: E402
+from stage_scene.widgets import fill, image, rect, text, ui  # noqa: E402
 
 OUT = "assets/Video"
 W, H = 192, 128      # picture size in pixels
@@ -354,9 +358,30 @@ def skill_table():
         return [(int(row["Number"]), row["Property"]) for row in csv.DictReader(f)]
 
 
+def check_scene(names):
+    """Every clip in a tile of its own, three to a row, playing from the start."""
+    cols, tile_w, tile_h, gap = 3, 336, 224, 60
+    tiles = []
+    for i, name in enumerate(names):
+        x = (i % cols - (cols - 1) / 2) * (tile_w + 20)
+        y = -160 - (i // cols) * (tile_h + gap)
+        tiles.append(ui(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(x, y), size=(tile_w, tile_h)),
+                               image("#000000FF")], [
+            ui("Picture", [fill(), image(),
+                           comp("VideoPlayer", clip="Video/" + name, targetImage=ref("Canvas/%s/Picture" % name),
+                                playOnAwake=True)]),
+            ui("Label", [rect((0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(tile_w, 40)), text(name, 30)])]))
+    title = ui("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(1000, 80)), text("Skill previews", 56, bold=True)])
+    canvas = ui("Canvas", [comp("RectTransform"), comp("Canvas", sortingOrder=10, referenceWidth=1080)],
+                [ui("Backdrop", [fill(), image("#2B2F45FF")]), title] + tiles)
+    dump("assets/Scenes/VideoCheck.json", {"kind": "scene", "objects": [canvas]})
+
+
 def main():
     only = set(sys.argv[1:])
-    for number, prop in skill_table():
+    table = skill_table()
+    check_scene(["Skill%02d" % (number - 11000) for number, _ in table])
+    for number, prop in table:
         num = number - 11000
         name = "Skill%02d" % num
         if only and name not in only:
