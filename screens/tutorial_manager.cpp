@@ -1,5 +1,7 @@
 #include "screens/tutorial_manager.h"
 
+#include "analytics/analytics_manager.h"
+#include "analytics/analytics_names.h"
 #include "battle/stage_controller.h"
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
@@ -7,6 +9,10 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/reset_hooks.h"
+#include "screens/daily_reward_manager.h"
+#include "screens/gacha_char_ui_manager.h"
+#include "screens/menu_bar_controller.h"
+#include "screens/play_ui_manager.h"
 
 PLATFORM_REGISTER_COMPONENT(TutorialManager)
 
@@ -21,6 +27,15 @@ constexpr float kLockSeconds = 4.0f;
 constexpr float kShowOnlySeconds = 7.0f;
 constexpr float kHintSeconds = 4.0f;
 constexpr float kCanvasWidth = 1080.0f;
+
+// The set-up screen's steps.
+constexpr std::int32_t kRewardStep = 5;
+constexpr std::int32_t kGachaStep = 6;
+constexpr std::int32_t kDailyRewardStep = 8;
+constexpr std::int32_t kShopStep = 11;
+constexpr std::int32_t kStarterKeys = 5;
+constexpr std::int32_t kStarterGold = 100;
+constexpr std::int32_t kDraws = 10;
 }  // namespace
 
 platform::Handle<TutorialManager> TutorialManager::tutor;
@@ -33,6 +48,10 @@ void TutorialManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("tutUIAnim", tutUIAnim);
   v.Field("tutBotPos", tutBotPos);
   v.Field("cam2D", cam2D);
+  v.Field("playUI", playUI);
+  v.Field("gachaUI", gachaUI);
+  v.Field("menuUI", menuUI);
+  v.Field("dailyRewardManager", dailyRewardManager);
 }
 
 void TutorialManager::OnCreate() {
@@ -70,7 +89,73 @@ void TutorialManager::ActivateTutorial(std::int32_t stage, GameState state) {
     StartRoutine(TutorialIngame());
     return;
   }
-  // Before: the steps outside battle (stages 6, 8 and 11) come with those screens.
+  if (state != GameState::Before) return;
+  const bool done5 = SaveDataObject::IsFinishedTutorial(kRewardStep);
+  if (stage == kGachaStep && !done5) ShowStep("tutReward");
+  else if (stage == kGachaStep && !SaveDataObject::IsFinishedTutorial(kGachaStep)) ShowStep("gacha");
+  else if (stage == kDailyRewardStep && !SaveDataObject::IsFinishedTutorial(kDailyRewardStep)) ShowStep("dailyReward");
+  else if (stage == kShopStep && !SaveDataObject::IsFinishedTutorial(kShopStep)) ShowStep("shop");
+}
+
+void TutorialManager::ShowStep(const char* trigger) {
+  tutEnd = false;
+  TriggerSteps(trigger);
+}
+
+void TutorialManager::TriggerSteps(const char* trigger) {
+  if (auto* anim = tutUIAnim.get()) anim->SetTrigger(trigger);
+}
+
+void TutorialManager::GetTutorialReward() {
+  // Granted once: a second press (a page shown again before its flag was read) only moves on.
+  if (!SaveDataObject::IsFinishedTutorial(kRewardStep)) {
+    SaveDataObject::SetFinishTutorial(kRewardStep);
+    AnalyticsManager::Log(AnalyticsEventNames::TutorialComplete, AnalyticsParamNames::StepId,
+                          static_cast<std::int64_t>(kRewardStep));
+    AnalyticsManager::HintNextCurrencySource("quest");
+    // Both queue a save, which carries the flag with the keys.
+    SaveDataObject::AddKey01(kStarterKeys);
+    SaveDataObject::AddGold(kStarterGold);
+    if (PlayUIManager* play = playUI.get()) play->RefreshCharButton();
+  }
+  TriggerSteps("gacha");
+}
+
+void TutorialManager::GachaCharacters10() {
+  if (SaveDataObject::IsFinishedTutorial(kGachaStep)) return;
+  // Ten draws for whatever keys there are, up to 10: the stage must not wait for ever on keys
+  // the player spent elsewhere, and the balance never goes below 0.
+  const std::int32_t keys = SaveDataObject::GetKey01();
+  if (keys > 0) SaveDataObject::AddKey01(-std::min(keys, kDraws));
+  if (GachaCharUIManager* gacha = gachaUI.get()) gacha->CharGachaButtonPush01(kDraws);
+  SetEndTutorial(kGachaStep);
+}
+
+void TutorialManager::ShowDailyReward() {
+  if (SaveDataObject::IsFinishedTutorial(kDailyRewardStep)) return;
+  if (DailyRewardManager* rewards = dailyRewardManager.get()) rewards->ShowDailyReward();
+  SetEndTutorial(kDailyRewardStep);
+}
+
+void TutorialManager::ButtonShopPushed() {
+  if (SaveDataObject::IsFinishedTutorial(kShopStep)) return;
+  if (MenuBarController* bar = menuUI.get()) bar->PushMenuButton(0);
+  SetEndTutorial(kShopStep);
+}
+
+void TutorialManager::SetUIAnimNext() { TriggerSteps("next"); }
+void TutorialManager::SetUIAnimIdle() { TriggerSteps("idle"); }
+
+void TutorialManager::SetEndTutorial(std::int32_t n) {
+  if (SaveDataObject::IsFinishedTutorial(n)) return;
+  SaveDataObject::SetFinishTutorial(n);
+  // Written soon, so a finished step is not shown again after a restart.
+  SaveDataObject::QueueSave(SaveDataObject::DefaultQueuedSaveDelaySeconds);
+  SetUIAnimIdle();
+  platform::Log::Info("SetEnd{}Tutorial() :  true", n);
+  SetTutEnd();
+  AnalyticsManager::Log(AnalyticsEventNames::TutorialComplete, AnalyticsParamNames::StepId, static_cast<std::int64_t>(n));
+  AnalyticsManager::WriteUserProfile(AnalyticsMap{{"tutorial_" + std::to_string(n) + "_done", true}});
 }
 
 Routine TutorialManager::TutorialIngame() {

@@ -9,6 +9,8 @@
 //   tutorialCircles  the fixed circle layouts of stages 1 to 5, placed by the board
 //
 // Lessons are never stored: each start of stages 1 to 5, a retry included, runs its lesson again.
+// The steps of the set-up screen (stages 6, 8 and 11) are: each is shown until its button is
+// pressed, then its done flag goes into the save and it never shows again.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,11 @@
 #include "platform/core/handle.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+
+class DailyRewardManager;
+class GachaCharUIManager;
+class MenuBarController;
+class PlayUIManager;
 
 class TutorialManager : public platform::Component {
   PLATFORM_COMPONENT(TutorialManager)
@@ -39,12 +46,28 @@ class TutorialManager : public platform::Component {
   platform::Handle<platform::Animator> tutUIAnim;    // the overlay of the steps outside battle
   platform::Handle<platform::RectTransform> tutBotPos;  // the overlay's bottom marker, over stageBottom
   platform::Handle<platform::Camera> cam2D;          // the camera that draws the board
+  // What the set-up screen's steps use.
+  platform::Handle<PlayUIManager> playUI;
+  platform::Handle<GachaCharUIManager> gachaUI;
+  platform::Handle<MenuBarController> menuUI;
+  platform::Handle<DailyRewardManager> dailyRewardManager;
 
   // --- state
   bool tutEnd = true;            // false while a lesson holds the stage
   bool circleSelecting = false;  // the finger is on a link; pauses the hint
 
   void VisitFields(platform::FieldVisitor& v) override;
+  static void DeclareMethods(platform::MethodTable& m) {
+    Component::DeclareMethods(m);
+    m.Method("GetTutorialReward", &TutorialManager::GetTutorialReward);
+    m.Method("GachaCharacters10", &TutorialManager::GachaCharacters10);
+    m.Method("ShowDailyReward", &TutorialManager::ShowDailyReward);
+    m.Method("ButtonShopPushed", &TutorialManager::ButtonShopPushed);
+    m.Method("SetUIAnimNext", &TutorialManager::SetUIAnimNext);
+    m.Method("GachaButtonPushed", &TutorialManager::GachaButtonPushed);
+    m.Method("SetEndTutorial", &TutorialManager::SetEndTutorial);
+    m.Method("SetUIAnimIdle", &TutorialManager::SetUIAnimIdle);
+  }
 
   // The stage controller's two calls: at the end of its set-up (Before) and right after play
   // starts (PlayerInput). Stages 1 to 5 in PlayerInput start the lesson; the rest does nothing.
@@ -58,6 +81,17 @@ class TutorialManager : public platform::Component {
   static bool IsTutEnd(PropColor color, std::int32_t cnt);
   // Ends a running lesson at once (the board stays locked until the lock's wait ends).
   void SetTutEnd();
+
+  // The step overlay's buttons.
+  void GetTutorialReward();  // step 5: the starter keys and gold, then on to the draw
+  void GachaCharacters10();  // step 6: ten hero draws for up to 10 keys
+  void ShowDailyReward();    // step 8
+  void ButtonShopPushed();   // step 11
+  void SetUIAnimNext();
+  void GachaButtonPushed() {}
+  // Ends step n once: its flag, the overlay back to rest, the stage free to start.
+  void SetEndTutorial(std::int32_t n);
+  void SetUIAnimIdle();
   // Places the overlay's bottom marker over the board's bottom edge on a canvas 1080 wide.
   void SetOffsetPos();
   // The layout of a stage (1 to 5), or none.
@@ -73,6 +107,8 @@ class TutorialManager : public platform::Component {
  private:
   platform::Routine TutorialIngame();
   void ShowHint(std::int32_t stage);
+  void ShowStep(const char* trigger);
+  void TriggerSteps(const char* trigger);
 
   // Rises with every lesson started. A lesson's routine owns the gates only while its number is
   // the latest, so one left over from a reset cannot open or end a later lesson.

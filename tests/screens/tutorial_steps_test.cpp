@@ -95,4 +95,184 @@ class TutorialSteps : public screentest::NewPlayerWorld {
   std::vector<std::string> profile;
 };
 
+// A new player from the first start to stage 12: the lessons, then each step of stages 6, 8
+// and 11 shown until its button is pressed and never again, the start button held meanwhile.
+TEST_F(TutorialSteps, ANewPlayerIsLedFromStageOneToStageTwelve) {
+  PlayTheLessons();
+  ASSERT_EQ(StageController::CurrentPlayingStageId, 6);
+
+  // Stage 6: the starter reward, then ten hero draws.
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepReward"});
+  ExpectStartRefused();
+  const std::int32_t keys = SaveDataObject::GetKey01();
+  const std::int32_t gold = SaveDataObject::GetGoldAmount();
+  ASSERT_TRUE(PressStep("StepReward"));
+  Step();
+  EXPECT_EQ(SaveDataObject::GetKey01(), keys + 5);
+  EXPECT_EQ(SaveDataObject::GetGoldAmount(), gold + 100);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepGacha"});
+  ExpectStartRefused();
+  ASSERT_TRUE(PressStep("StepGacha"));
+  Step();
+  EXPECT_EQ(SaveDataObject::GetKey01(), keys + 5 - 10);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(tutor()->tutEnd);
+  // The reveal board plays; its button puts the cards away.
+  StepSeconds(8);
+  ASSERT_TRUE(PressButton("Canvas/Menu/Overlays/GachaCharUI/Board/ResetButton"));
+  Step();
+  Start();
+  WinAndGoOn();
+  WinAndGoOn();
+
+  // Stage 8: the daily rewards.
+  ASSERT_EQ(StageController::CurrentPlayingStageId, 8);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepDailyReward"});
+  ExpectStartRefused();
+  ASSERT_TRUE(PressStep("StepDailyReward"));
+  Step();
+  EXPECT_TRUE(Object::FindInScenes("Canvas/Menu/Overlays/DailyRewardUI/Panel")->activeInHierarchy());
+  EXPECT_TRUE(Shown().empty());
+  ASSERT_TRUE(PressButton("Canvas/Menu/Overlays/DailyRewardUI/Panel/Card/ButtonClose"));
+  Step();
+  Start();
+  WinAndGoOn();
+  WinAndGoOn();
+  WinAndGoOn();
+
+  // Stage 11: the shop, in two pages.
+  ASSERT_EQ(StageController::CurrentPlayingStageId, 11);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepShop"});
+  ASSERT_TRUE(PressStep("StepShop"));
+  Step();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepShopTab"});
+  ExpectStartRefused();
+  ASSERT_TRUE(PressStep("StepShopTab"));
+  Step();
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(Object::FindInScenes("Canvas/Menu/Panels/ShopUI/Panel")->activeInHierarchy()) << "the shop's tab is open";
+  ASSERT_TRUE(PressButton("Canvas/Menu/MenuBar/MenuPlay"));
+  Step();
+  Start();
+  WinAndGoOn();
+
+  // Stage 12: nothing more to learn.
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(tutor()->tutEnd);
+  EXPECT_EQ(Completed(), (std::vector<std::int64_t>{5, 6, 8, 11}));
+  std::vector<std::string> steps;
+  std::copy_if(profile.begin(), profile.end(), std::back_inserter(steps),
+               [](const std::string& f) { return f.rfind("tutorial_", 0) == 0; });
+  EXPECT_EQ(steps, (std::vector<std::string>{"tutorial_6_done", "tutorial_8_done", "tutorial_11_done"}));
+  for (int n : {5, 6, 8, 11}) EXPECT_TRUE(FlagOnFile(n)) << "step " << n;
+}
+
+// Each step, left pending by a restart, is shown again; once its button was pressed (and the
+// queued write had its moment), a restart shows nothing more.
+TEST_F(TutorialSteps, ARestartInTheMiddleOfEachStepResumesIt) {
+  GoToStage(6);
+  SaveDataObject::SaveImmediate();
+  Restart();
+  ASSERT_EQ(StageController::CurrentPlayingStageId, 6);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepReward"});
+  ASSERT_TRUE(PressStep("StepReward"));
+  StepSeconds(0.5);
+  Restart();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepGacha"}) << "the reward was taken; the draw is left";
+  ASSERT_TRUE(PressStep("StepGacha"));
+  StepSeconds(0.5);
+  Restart();
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(tutor()->tutEnd);
+
+  struct Case {
+    int stage;
+    const char* page;
+  };
+  for (const Case c : {Case{8, "StepDailyReward"}, Case{11, "StepShop"}}) {
+    SCOPED_TRACE(c.page);
+    GoToStage(c.stage);
+    SaveDataObject::SaveImmediate();
+    Restart();
+    EXPECT_EQ(Shown(), std::vector<std::string>{c.page});
+    if (c.stage == 11) {
+      ASSERT_TRUE(PressStep("StepShop"));
+      Step();
+      ASSERT_TRUE(PressStep("StepShopTab"));
+    } else {
+      ASSERT_TRUE(PressStep(c.page));
+    }
+    StepSeconds(0.5);
+    EXPECT_TRUE(FlagOnFile(c.stage)) << "the done flag was written";
+    Restart();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(tutor()->tutEnd);
+  }
+}
+
+// A restart right after the reward press, before any write: the file holds neither the keys
+// nor the flag, so the reward is offered again and granted once.
+TEST_F(TutorialSteps, ARestartJustAfterTheRewardNeverKeepsTheKeysWithoutTheFlag) {
+  GoToStage(6);
+  SaveDataObject::SaveImmediate();
+  const std::int32_t keys = SaveDataObject::GetKey01();
+  ASSERT_TRUE(PressStep("StepReward"));
+  StepSeconds(0.1);
+  EXPECT_EQ(KeysOnFile() == keys + 5, FlagOnFile(5)) << "keys and flag are written together";
+  Restart();
+  EXPECT_EQ(SaveDataObject::GetKey01() == keys + 5, SaveDataObject::IsFinishedTutorial(5));
+  if (!SaveDataObject::IsFinishedTutorial(5)) {
+    EXPECT_EQ(Shown(), std::vector<std::string>{"StepReward"});
+    ASSERT_TRUE(PressStep("StepReward"));
+    Step();
+  }
+  EXPECT_EQ(SaveDataObject::GetKey01(), keys + 5);
+}
+
+// Stage 6 with few keys: the draw spends what there is, up to 10, never going below 0, and the
+// stage is freed.
+TEST_F(TutorialSteps, TheDrawStepFreesStageSixWhateverTheKeys) {
+  struct Case {
+    std::int32_t before, afterReward, afterDraw;
+  };
+  for (const Case c : {Case{7, 12, 2}, Case{3, 8, 0}}) {
+    SCOPED_TRACE(c.before);
+    for (int n : {5, 6}) SaveDataObject::data->finTutorial.Set(n, false);
+    GoToStage(6);
+    SetKeys(c.before);
+    ASSERT_EQ(Shown(), std::vector<std::string>{"StepReward"});
+    ASSERT_TRUE(PressStep("StepReward"));
+    Step();
+    EXPECT_EQ(SaveDataObject::GetKey01(), c.afterReward);
+    ASSERT_TRUE(PressStep("StepGacha"));
+    Step();
+    EXPECT_EQ(SaveDataObject::GetKey01(), c.afterDraw);
+    EXPECT_TRUE(tutor()->tutEnd);
+    EXPECT_TRUE(Object::FindInScenes("Canvas/Menu/Overlays/GachaCharUI")->activeInHierarchy()) << "ten draws shown";
+    StepSeconds(8);
+    ASSERT_TRUE(PressButton("Canvas/Menu/Overlays/GachaCharUI/Board/ResetButton"));
+    Step();
+    Start();
+  }
+}
+
+// The starter reward is granted once: with its flag already set, the button only moves on.
+TEST_F(TutorialSteps, ARewardAlreadyTakenGrantsNothingAndMovesOn) {
+  GoToStage(6);
+  ASSERT_EQ(Shown(), std::vector<std::string>{"StepReward"});
+  SaveDataObject::SetFinishTutorial(5);
+  const std::int32_t keys = SaveDataObject::GetKey01();
+  const std::int32_t gold = SaveDataObject::GetGoldAmount();
+  ASSERT_TRUE(PressStep("StepReward"));
+  Step();
+  EXPECT_EQ(SaveDataObject::GetKey01(), keys);
+  EXPECT_EQ(SaveDataObject::GetGoldAmount(), gold);
+  EXPECT_TRUE(Completed().empty());
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepGacha"});
+  // A stage set up again shows the draw directly.
+  StageController::sc->ResetStage();
+  StepSeconds(1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"StepGacha"});
+}
+
 }  // namespace
