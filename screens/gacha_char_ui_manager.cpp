@@ -32,6 +32,8 @@ void GachaCharUIManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("charCardPrefab", charCardPrefab);
   v.Field("chestAnim", chestAnim);
   v.Field("resetButton", resetButton);
+  v.Field("charUIManager", charUIManager);
+  v.Field("playUIManager", playUIManager);
 }
 
 void GachaCharUIManager::DeclareMethods(platform::MethodTable& m) {
@@ -49,10 +51,14 @@ GachaBatch GachaCharUIManager::GetSpecialCharGachaData(std::int32_t n) {
 
 void GachaCharUIManager::CharGachaButtonPush01(std::int32_t n) {
   ShowAndAddChar(GetCharGachaData(n));
+  if (playUIManager) playUIManager->RefreshCharButton();
   SaveDataObject::AddDailyQuestCount(kGachaQuest, 1);
 }
 
-void GachaCharUIManager::CharGachaButtonPush02(std::int32_t n) { ShowAndAddChar(GetSpecialCharGachaData(n)); }
+void GachaCharUIManager::CharGachaButtonPush02(std::int32_t n) {
+  ShowAndAddChar(GetSpecialCharGachaData(n));
+  if (playUIManager) playUIManager->RefreshCharButton();
+}
 
 void GachaCharUIManager::OnEnable() {
   if (init) return;
@@ -61,6 +67,7 @@ void GachaCharUIManager::OnEnable() {
 }
 
 void GachaCharUIManager::SetUp() {
+  if (charUIManager && !charUIManager->IsInit()) charUIManager->InitCharUI();
   gachaCards.clear();
   ObjectPoolController::SetPoolSingle(charCardPrefab);
   for (std::int32_t num : CharacterData::GetAllNum())
@@ -78,6 +85,7 @@ platform::Routine GachaCharUIManager::ChestOpen(GachaBatch batch) {
   if (chestAnim) chestAnim->SetTrigger("open");
   co_await WaitSeconds(4.3f);
   if (chestAnim) chestAnim->SetTrigger("reset");
+  if (charUIManager) charUIManager->RepaintContents();
   ShowCharGacha(batch);
   co_await WaitSeconds(0.2f);
   SetActive(gachaUIBoard, true);
@@ -90,6 +98,8 @@ void GachaCharUIManager::ShowCharGacha(const GachaBatch& batch) {
     Object* card = TakeGachaCard(board, charCardPrefab, count);
     if (!card) continue;
     Trigger(card, "reset");
+    if (auto* face = card->Find<platform::Image>("ImageCard"); face && charUIManager)
+      face->SetColor(charUIManager->GetGradeColor(CharacterData::GetGrade(num)));
     auto icon = charSprites.find(num);
     SetGachaCardIcon(card, icon == charSprites.end() ? nullptr : icon->second);
     gachaCards.emplace_back(card);

@@ -20,7 +20,9 @@
 #include "platform/core/component_types.h"
 #include "platform/core/handle.h"
 #include "platform/core/method_table.h"
+#include "screens/char_ui_manager.h"
 #include "screens/gacha_batch.h"
+#include "screens/play_ui_manager.h"
 
 class GachaCharUIManager : public platform::Component {
   PLATFORM_COMPONENT(GachaCharUIManager)
@@ -31,6 +33,8 @@ class GachaCharUIManager : public platform::Component {
   std::shared_ptr<platform::Template> charCardPrefab;   // a hero card; animator triggers "reset", "visible"
   platform::Handle<platform::Animator> chestAnim;        // the chest: triggers "open", "reset"
   platform::Handle<platform::Object> resetButton;       // closes the board (PushResetButton)
+  platform::Handle<CharUIManager> charUIManager;         // the character screen: grade colours, repainted after a reveal
+  platform::Handle<PlayUIManager> playUIManager;         // the play panel: its key button refreshed after a batch
 
   // --- state
   std::vector<platform::Handle<platform::Object>> gachaCards;  // the cards on the board, in board order

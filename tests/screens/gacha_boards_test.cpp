@@ -23,7 +23,11 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
+#include "screens/char_ui_manager.h"
 #include "screens/gacha_char_ui_manager.h"
 #include "screens/gacha_skill_ui_manager.h"
 #include "tests/battle/stage_scene.h"
@@ -142,11 +146,18 @@ TEST_F(GachaBoards, AHeroBatchSavesAtOnceAndRevealsOnTheTimeline) {
   EXPECT_TRUE(Shown(kCharBoard));
   EXPECT_FALSE(Shown(std::string(kCharBoard) + "/Board"));
 
+  // The character screen, set up by the board's first opening, shows the new cards from 4.3 s.
+  auto* screen = Object::FindInScenes<CharUIManager>("Canvas/Menu/Panels/CharUI");
+  ASSERT_TRUE(screen && screen->IsInit());
+  auto heroCards = [&] { return screen->collectedButtons.at(c)->Find<platform::Text>("Slider/TextCollectCnt")->text(); };
+  const std::string before = heroCards();
+
   Timeline t;
   while (platform::Time::timeAsDouble() - start < 7.5) {
     Step();
     const double at = platform::Time::timeAsDouble() - start;
     auto cards = Cards(kCharBoard);
+    t.Watch("screen", heroCards() != before, at);
     t.Watch("chest", Shown(std::string(kCharBoard) + "/Chest/Box"), at);
     t.Watch("cards", !cards.empty(), at);
     t.Watch("board", Shown(std::string(kCharBoard) + "/Board"), at);
@@ -160,7 +171,7 @@ TEST_F(GachaBoards, AHeroBatchSavesAtOnceAndRevealsOnTheTimeline) {
     const char* what;
     double at;
   };
-  for (const Expect& e : {Expect{"chest", 0}, Expect{"cards", 4.3}, Expect{"board", 4.5}, Expect{"card0", 5.3},
+  for (const Expect& e : {Expect{"chest", 0}, Expect{"cards", 4.3}, Expect{"screen", 4.3}, Expect{"board", 4.5}, Expect{"card0", 5.3},
                           Expect{"card1", 5.4}, Expect{"card2", 5.5}, Expect{"reset", 6.6}}) {
     ASSERT_TRUE(t.At(e.what)) << e.what << " never happened";
     EXPECT_NEAR(*t.At(e.what), e.at, kFrame + 1e-6) << e.what;
@@ -168,6 +179,14 @@ TEST_F(GachaBoards, AHeroBatchSavesAtOnceAndRevealsOnTheTimeline) {
   EXPECT_FALSE(t.At("card3"));
   EXPECT_EQ(Counts(kCharBoard), (std::vector<std::string>{"x5", "x4", "x1"}));
   EXPECT_FALSE(Shown(std::string(kCharBoard) + "/Chest/Box")) << "the chest is put away once the cards are out";
+  // Each card takes its hero's grade colour from the character screen's list (grades 2, 1, 4).
+  const auto cards = Cards(kCharBoard);
+  const std::int32_t heroes[] = {b, a, c};
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const platform::Color want = screen->btnColors.at(CharacterData::GetGrade(heroes[i]) - 1);
+    const platform::Color got = cards[i]->Find<platform::Image>("ImageCard")->color();
+    EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a) << "card " << i;
+  }
 }
 
 TEST_F(GachaBoards, TheResetButtonGivesEveryCardBackAndClosesTheBoard) {
@@ -185,6 +204,41 @@ TEST_F(GachaBoards, TheResetButtonGivesEveryCardBackAndClosesTheBoard) {
     EXPECT_FALSE(Shown(kCharBoard));
     // The second round takes the same three copies again: the pool makes none.
     EXPECT_EQ(PoolOf("Prefabs/UI/GachaCharCard"), "created=3;checkedOut=0;inPool=3") << "round " << round;
+  }
+}
+
+TEST_F(GachaBoards, ANewBatchShowsTheBoardFromItsTop) {
+  const std::string resetButton = std::string(kCharBoard) + "/Board/ResetButton";
+  auto* scroll = Object::FindInScenes<platform::ScrollView>(std::string(kCharBoard) + "/Board");
+  ASSERT_TRUE(scroll);
+  // Ten heroes fill more rows than the board shows: the player scrolls down, then closes it.
+  ScriptHeroes({12001, 12002, 12003, 12004, 12005, 12006, 12007, 12008, 12009, 12010});
+  charBoard->CharGachaButtonPush01(10);
+  ASSERT_TRUE(StepUntil([&] { return Shown(resetButton); }, 8));
+  scroll->Wheel(-20);
+  Step();
+  ASSERT_LT(scroll->verticalPosition(), 0.5f);
+  ASSERT_TRUE(testsupport::PressButton(resetButton));
+  StepSeconds(0.2);
+
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> heroes;
+  };
+  for (const Case& c : {Case{"a long batch", {12010, 12009, 12008, 12007, 12006, 12005, 12004, 12003, 12002, 12001}},
+                        Case{"a short batch", {12001, 12001}}}) {
+    ScriptHeroes(c.heroes);
+    charBoard->CharGachaButtonPush01(static_cast<std::int32_t>(c.heroes.size()));
+    ASSERT_TRUE(StepUntil([&] { return Shown(resetButton); }, 8)) << c.name;
+    // The first card's top is inside the viewport, just under its top edge.
+    auto* view = Object::FindInScenes<platform::RectTransform>(std::string(kCharBoard) + "/Board/Viewport");
+    auto* first = Cards(kCharBoard).front()->GetComponent<platform::RectTransform>();
+    const float viewTop = view->WorldCorners()[1].y, cardTop = first->WorldCorners()[1].y;
+    EXPECT_LE(cardTop, viewTop) << c.name;
+    EXPECT_GT(cardTop, viewTop - 60 * view->transform().lossyScale().y) << c.name;
+    scroll->Wheel(-20);
+    ASSERT_TRUE(testsupport::PressButton(resetButton));
+    StepSeconds(0.2);
   }
 }
 
