@@ -85,7 +85,7 @@ def open_button(scene):
         button = {"type": "Button", "fields": {}}
         comps.append(button)
     button.setdefault("fields", {}).setdefault("onClick", []).append(on_click(HOLDER, "ShowDailyReward"))
-    item.setdefault("children", []).append(badge((70, 70)))
+    item.setdefault("children", []).append(badge((48, 70)))
     return ref(OPEN_BUTTON)
 
 

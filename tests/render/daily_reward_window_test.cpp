@@ -2,7 +2,7 @@
 // second after a rewarded ad: the screenshot (build/daily-rewards.png) shows the five rewards and
 // both checks where the draw list puts them, as the software painter draws them.
 #include "platform/services/ad_network.h"
-#include "screens/daily_reward_manager.h"
+#include "core/save_data_object.h"
 #include "tests/render/stage_window.h"
 #include "tests/support/local_ad_service.h"
 
@@ -21,9 +21,11 @@ TEST_F(DailyRewardWindow, TwoStepsClaimedShowTheirChecks) {
   testsupport::CreateLocalAdService();
   Step(3);
   Load(8);
+  for (std::int32_t lesson = 1; lesson <= 30; ++lesson) SaveDataObject::SetFinishTutorial(lesson);
+  ASSERT_TRUE(PlayAndReturnToTheMenu());
 
   const std::string slots = "Canvas/Menu/Overlays/DailyRewardUI/Panel/Card/Slots/";
-  Object::FindInScenes<DailyRewardManager>("Canvas/Menu/Overlays/DailyRewardUI")->ShowDailyReward();
+  ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/Panels/PlayUI/Panel/ItemDailyReward"));
   Step();
   ASSERT_TRUE(testsupport::PressButton(slots + "Slot01/ButtonClaim"));
   ASSERT_TRUE(testsupport::PressButton(slots + "Slot02/ButtonClaim"));

@@ -26,6 +26,8 @@ using Velmora::Analytics::AnalyticsManager;
 using Velmora::Analytics::CloudServices;
 
 constexpr const char* kHolder = "Canvas/Menu/Overlays/DailyRewardUI";
+constexpr const char* kOpen = "Canvas/Menu/Panels/PlayUI/Panel/ItemDailyReward";
+constexpr const char* kOpenBadge = "Canvas/Menu/Panels/PlayUI/Panel/ItemDailyReward/ImageBadge";
 constexpr const char* kNotEarned = "[DailyRewardManager] 리워드 미지급(광고 미완료·닫기·표시 실패 등) — 보상 수령 없음.";
 constexpr const char* kAlreadyActive = "[Adcove][INTERNAL] Test Suite reward flow already active.";
 
@@ -56,7 +58,10 @@ class DailyRewards : public stagetest::StageScene {
     panel = Object::FindInScenes<DailyRewardManager>(kHolder);
     ASSERT_TRUE(panel);
     ASSERT_FALSE(Object::FindInScenes(std::string(kHolder) + "/Panel")->activeSelf()) << "hidden until opened";
-    panel->ShowDailyReward();
+    // The menu shows the stage's items as it opens: play the stage a moment and go back to it.
+    for (std::int32_t lesson = 1; lesson <= 30; ++lesson) SaveDataObject::SetFinishTutorial(lesson);
+    ASSERT_TRUE(PlayAndReturnToTheMenu());
+    ASSERT_TRUE(testsupport::PressButton(kOpen));
     Step();
   }
   static platform::AdNetworkScript Returning(std::optional<float> after = 1.0f, bool opens = true) {
@@ -119,6 +124,7 @@ TEST_F(DailyRewards, TheFiveStepsAreClaimedInOrderTheSecondAndFourthAfterAnAd) {
     SCOPED_TRACE("step " + std::to_string(i));
     const auto& s = steps[i];
     EXPECT_TRUE(Shown(Slot(i, "/ImageBadge")));
+    EXPECT_TRUE(Shown(kOpenBadge));
     for (int later = i + 1; later < 5; ++later) EXPECT_FALSE(Press(later)) << "step " << later << " is not next";
     ASSERT_EQ(Claimed(), i);
     const std::int32_t before = Balance(s.kind);
@@ -152,6 +158,7 @@ TEST_F(DailyRewards, TheFiveStepsAreClaimedInOrderTheSecondAndFourthAfterAnAd) {
   }
   EXPECT_EQ(SaveDataObject::GetDailyQuestCount(DailyRewardManager::kWatchAdsQuest), 2);
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(Press(i)) << "all taken today";
+  EXPECT_FALSE(Shown(kOpenBadge)) << "nothing left today";
 
   const auto claimed = StoredEvents("daily_reward_claimed");
   ASSERT_EQ(claimed.size(), 5u);
@@ -223,7 +230,8 @@ TEST_F(DailyRewards, AnAdsRewardAfterASceneLoadStillClaimsTheStep) {
   // The new scene's panel carries on from the third step.
   auto* fresh = Object::FindInScenes<DailyRewardManager>(kHolder);
   ASSERT_TRUE(fresh);
-  fresh->ShowDailyReward();
+  Step();
+  ASSERT_TRUE(testsupport::PressButton(kOpen));
   Step();
   EXPECT_TRUE(Shown(Slot(2, "/ImageBadge")));
   EXPECT_TRUE(Shown(Slot(1, "/ImageCover/ImageCheck")));
@@ -243,10 +251,12 @@ TEST_F(DailyRewards, ANewGameDayStartsAgainFromTheFirstStep) {
   ASSERT_EQ(Claimed(), 1);
   const platform::DateTime today = SaveDataObject::data->latestTime;
   SaveDataObject::SaveTime(platform::DateTime::FromTicks(today.Ticks() + platform::DateTime::TicksPerDay, platform::DateTimeKind::Utc));
-  panel->HideDailyReward();
-  panel->ShowDailyReward();
+  ASSERT_TRUE(testsupport::PressButton(std::string(kHolder) + "/Panel/Card/ButtonClose"));
+  EXPECT_FALSE(Shown(std::string(kHolder) + "/Panel"));
+  ASSERT_TRUE(testsupport::PressButton(kOpen));
   Step();
   EXPECT_EQ(Claimed(), 0);
+  EXPECT_TRUE(Shown(kOpenBadge));
   EXPECT_FALSE(Shown(Slot(0, "/ImageCover")));
   EXPECT_TRUE(Shown(Slot(0, "/ImageBadge")));
   EXPECT_TRUE(Press(0));
