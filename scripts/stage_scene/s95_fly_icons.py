@@ -11,7 +11,7 @@ TARGETS = {
     "goldTarget": "Canvas/Menu/TopMenu/GoldCounter",
     "gemTarget": "Canvas/Menu/TopMenu/GemCounter",
     "keyTarget": "Canvas/Menu/TopMenu/KeyCounter",
-    "questPointTarget": "Canvas/Menu/Overlays/DailyQuestUI/Panel/PointBar",
+    "questPointTarget": "Canvas/Menu/Overlays/DailyQuestUI/Panel/QuestPointTarget",
 }
 
 

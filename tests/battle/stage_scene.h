@@ -73,6 +73,17 @@ class StageScene : public testsupport::HeadlessWorld {
     return true;
   }
 
+  // Starts the stage with START, then leaves it through the pause screen's title button: the
+  // menu opens again and shows what the stage set after the scene loaded unlocks (the play
+  // panel's items). False when a button was not there to press or the menu did not come back.
+  bool PlayAndReturnToTheMenu() {
+    if (!testsupport::PressButton("Canvas/Menu/StartButton")) return false;
+    StepSeconds(0.6);
+    if (!testsupport::PressButton("Canvas/PauseButton")) return false;
+    if (!testsupport::PressButton("Canvas/PauseScreen/TitleButton")) return false;
+    return StepUntil([] { return StageController::IsBeforeGame(); }, 3);
+  }
+
   std::vector<testsupport::SentAnalytics> SentNamed(const std::string& name) const {
     std::vector<testsupport::SentAnalytics> out;
     for (const auto& s : sent)

@@ -296,7 +296,8 @@ TEST_F(FlyIconsInScene, TheSceneFliesItsDrawnIconsOverEverythingToTheCountersItH
     const platform::Handle<RectTransform>& target;
   } cases[] = {{"Canvas/Menu/TopMenu/GoldCounter", fly->goldTarget},
                {"Canvas/Menu/TopMenu/GemCounter", fly->gemTarget},
-               {"Canvas/Menu/TopMenu/KeyCounter", fly->keyTarget}};
+               {"Canvas/Menu/TopMenu/KeyCounter", fly->keyTarget},
+               {"Canvas/Menu/Overlays/DailyQuestUI/Panel/QuestPointTarget", fly->questPointTarget}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     Object* counter = Object::FindInScenes(c.path);
