@@ -19,6 +19,10 @@ PLATFORM_REGISTER_COMPONENT(TutorialManager)
 using platform::NextFrame;
 using platform::Routine;
 using platform::WaitSeconds;
+using Velmora::Analytics::AnalyticsEventNames;
+using Velmora::Analytics::AnalyticsManager;
+using Velmora::Analytics::AnalyticsMap;
+using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
 constexpr std::int32_t kLessonStages = 5;

@@ -37,7 +37,9 @@ TEST_F(TutorialStepsWindow, EachStepShowsItsCardOverTheMenu) {
       std::string file = c.pages[i].substr(4);
       for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       Shoot(c.pages[i], "tutorial-step-" + file + ".png");
-      if (i + 1 < c.pages.size()) ASSERT_TRUE(testsupport::PressButton("Canvas/TutorialSteps/" + c.pages[i] + "/Card/Button"));
+      if (i + 1 < c.pages.size()) {
+        ASSERT_TRUE(testsupport::PressButton("Canvas/TutorialSteps/" + c.pages[i] + "/Card/Button"));
+      }
     }
   }
 }

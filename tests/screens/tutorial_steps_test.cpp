@@ -131,7 +131,8 @@ TEST_F(TutorialSteps, ANewPlayerIsLedFromStageOneToStageTwelve) {
   ExpectStartRefused();
   ASSERT_TRUE(PressStep("StepDailyReward"));
   Step();
-  EXPECT_TRUE(Object::FindInScenes("Canvas/Menu/Overlays/DailyRewardUI/Panel")->activeInHierarchy());
+  Object* rewards = Object::FindInScenes("Canvas/Menu/Overlays/DailyRewardUI/Panel");
+  ASSERT_TRUE(rewards && rewards->activeInHierarchy());
   EXPECT_TRUE(Shown().empty());
   ASSERT_TRUE(PressButton("Canvas/Menu/Overlays/DailyRewardUI/Panel/Card/ButtonClose"));
   Step();
@@ -150,7 +151,8 @@ TEST_F(TutorialSteps, ANewPlayerIsLedFromStageOneToStageTwelve) {
   ASSERT_TRUE(PressStep("StepShopTab"));
   Step();
   EXPECT_TRUE(Shown().empty());
-  EXPECT_TRUE(Object::FindInScenes("Canvas/Menu/Panels/ShopUI/Panel")->activeInHierarchy()) << "the shop's tab is open";
+  Object* shop = Object::FindInScenes("Canvas/Menu/Panels/ShopUI/Panel");
+  ASSERT_TRUE(shop && shop->activeInHierarchy()) << "the shop's tab is open";
   ASSERT_TRUE(PressButton("Canvas/Menu/MenuBar/MenuPlay"));
   Step();
   Start();
@@ -248,7 +250,8 @@ TEST_F(TutorialSteps, TheDrawStepFreesStageSixWhateverTheKeys) {
     Step();
     EXPECT_EQ(SaveDataObject::GetKey01(), c.afterDraw);
     EXPECT_TRUE(tutor()->tutEnd);
-    EXPECT_TRUE(Object::FindInScenes("Canvas/Menu/Overlays/GachaCharUI")->activeInHierarchy()) << "ten draws shown";
+    Object* reveal = Object::FindInScenes("Canvas/Menu/Overlays/GachaCharUI");
+    ASSERT_TRUE(reveal && reveal->activeInHierarchy()) << "the ten draws are shown";
     StepSeconds(8);
     ASSERT_TRUE(PressButton("Canvas/Menu/Overlays/GachaCharUI/Board/ResetButton"));
     Step();
