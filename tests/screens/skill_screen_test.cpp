@@ -1,0 +1,263 @@
+// The skill screen of the shipped battle scene, pressed as the player presses it: the list of
+// every skill, the popup with its level-up and equip, the equipped board, and what the panel does
+// when it is entered and left. The tab bar opens and closes the panel through OnUIEnabled and
+// OnUIDisabled; these tests make the same calls.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/save_data_object.h"
+#include "core/skill_data.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "screens/skill_ui_manager.h"
+#include "tests/battle/stage_scene.h"
+
+using namespace stagetest;
+using platform::Object;
+
+namespace {
+
+constexpr const char* kHolder = "Canvas/Menu/Panels/SkillUI";
+const std::string kList = std::string(kHolder) + "/Panel/SkillPanel/View/Content/SkillButton";
+const std::string kWindow = std::string(kHolder) + "/PopupSkill/PopupWindow";
+const std::string kTop = kWindow + "/Top";
+
+class SkillScreen : public StageScene {
+ protected:
+  // Stage 20 (where the skills tab opens) with the screen entered, as the tab bar enters it.
+  void Enter(const std::function<void()>& beforeEnter = {}) {
+    Load(20);
+    if (beforeEnter) beforeEnter();
+    Screen().OnUIEnabled();
+    Step();
+  }
+  static SkillUIManager& Screen() { return *Object::FindInScenes<SkillUIManager>(kHolder); }
+  static std::string Button(std::int32_t number) { return kList + std::to_string(number); }
+  static std::string TextAt(const std::string& path) {
+    auto* t = Object::FindInScenes<platform::Text>(path);
+    return t ? t->text() : "<no text at " + path + ">";
+  }
+  static bool Shown(const std::string& path) {
+    Object* o = Object::FindInScenes(path);
+    return o && o->activeInHierarchy();
+  }
+  static bool PopupOpen() { return Shown(kWindow); }
+  static void Own(std::int32_t number, std::int32_t level, std::int32_t cards) {
+    SaveDataObject::data->skillUpgrade.Set(number, level);
+    SaveDataObject::data->skillCollected.Set(number, cards);
+  }
+};
+
+TEST_F(SkillScreen, IconsAndColourCirclesLoadFromTheirImageFiles) {
+  Enter();
+  SkillUIManager& screen = Screen();
+  for (std::int32_t number : SkillData::GetAllNum()) {
+    SCOPED_TRACE(number);
+    const auto& icon = screen.btnSprites[SkillData::GetIcon(number)];
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->generated) << "a placeholder stands for Sprites/UI/SkillIcon/Icon" << SkillData::GetIcon(number);
+    EXPECT_FALSE(icon->imageFile.empty());
+    EXPECT_EQ(Object::FindInScenes<platform::Image>(Button(number) + "/ItemIcon")->sprite(), icon);
+  }
+  for (const char* colour : {"Red", "Blu", "Yel"}) {
+    SCOPED_TRACE(colour);
+    const auto& circle = screen.propertySprites[colour];
+    ASSERT_TRUE(circle);
+    EXPECT_FALSE(circle->generated);
+    EXPECT_FALSE(circle->imageFile.empty());
+  }
+}
+
+TEST_F(SkillScreen, EveryButtonShowsItsSkillsLevelPowerCardsAndTier) {
+  struct Case {
+    std::int32_t number, level, cards;
+    const char* levelText;
+    const char* powerText;
+    const char* cardText;
+    bool upgrade, block, clickable;
+    std::int32_t tier;
+  };
+  // Skill 11001: 120 + 5/10/20 per level over the tiers at 1, 10 and 30; 11004: 140 + 6/12/24.
+  const Case cases[] = {
+      {11001, 29, 0, "Lv.29", "355%", "0/4", false, false, true, 0},
+      {11002, 30, 8, "Lv.30", "365%", "8/4", true, false, true, 1},
+      {11003, 60, 3, "Lv.60", "965%", "3/8", false, false, true, 2},
+      {11004, 0, 0, "Lv.0", "(140%)", "0/2", false, true, false, 0},
+      {11005, 0, 2, "Lv.0", "(140%)", "2/2", true, false, true, 0},
+      {11006, 200, 0, "Lv.200", "4,514%", "0/8", false, false, true, 2},
+  };
+  Enter([&] {
+    for (const Case& c : cases) Own(c.number, c.level, c.cards);
+  });
+  SkillUIManager& screen = Screen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const std::string b = Button(c.number);
+    EXPECT_EQ(TextAt(b + "/Text_Level"), c.levelText);
+    EXPECT_EQ(TextAt(b + "/Text_Power"), c.powerText);
+    EXPECT_EQ(TextAt(b + "/Slider/TextCollectCnt"), c.cardText);
+    EXPECT_EQ(Shown(b + "/ImageUpgrade"), c.upgrade);
+    EXPECT_EQ(Shown(b + "/ImageBlock"), c.block);
+    EXPECT_EQ(Object::FindInScenes<platform::Button>(b)->interactable(), c.clickable);
+    const auto colour = static_cast<std::size_t>(SkillData::GetPropColor(c.number));
+    EXPECT_EQ(Object::FindInScenes<platform::Image>(b + "/BgButton")->color(), screen.btnColors[colour + 3 * c.tier]);
+    EXPECT_FLOAT_EQ(Object::FindInScenes<platform::Image>(b + "/BgButton/ImageLight")->color().a, 0.5f + 0.25f * c.tier);
+
+    EXPECT_EQ(testsupport::PressButton(b), c.clickable);
+    if (!c.clickable) continue;
+    ASSERT_TRUE(PopupOpen());
+    EXPECT_EQ(Object::FindInScenes<platform::Image>(kTop)->color(), screen.btnColors[colour + 3 * c.tier]);
+    EXPECT_FLOAT_EQ(Object::FindInScenes<platform::Image>(kTop + "/BgLight")->color().a, 0.3f + 0.1f * c.tier);
+    EXPECT_EQ(Shown(kWindow + "/ButtonLevelUp"), c.upgrade);
+    ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonClose"));
+    EXPECT_FALSE(PopupOpen());
+  }
+}
+
+TEST_F(SkillScreen, ALevelUpTakesEveryLevelTheCardsPayForAndEquipFillsTheSkillsColourSlot) {
+  // 11005 is blue; from level 1 each level up to 11 costs 2 cards: 15 cards pay for 7 levels.
+  Enter([] { Own(11005, 1, 15); });
+  ASSERT_TRUE(testsupport::PressButton(Button(11005)));
+  EXPECT_EQ(TextAt(kTop + "/TextLevel"), "Lv.1(<color=green>+7</color>)");
+  EXPECT_EQ(TextAt(kTop + "/TextPwr"), "140(<color=green>+42</color>)%");
+  EXPECT_EQ(TextAt(kTop + "/Slider/TextCollectCnt"), "15/2");
+
+  ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonLevelUp"));
+  StepSeconds(1.9);
+  EXPECT_EQ(SaveDataObject::GetSkillUpgrade(11005), 1) << "the save changes at the end of the animation";
+  StepSeconds(0.2);
+  EXPECT_EQ(SaveDataObject::GetSkillUpgrade(11005), 8);
+  EXPECT_EQ(SaveDataObject::GetSkillCollected(11005), 1);
+  EXPECT_EQ(TextAt(kTop + "/TextLevel"), "Lv.8");
+  EXPECT_EQ(TextAt(kTop + "/TextPwr"), "182%");
+  EXPECT_FALSE(Shown(kWindow + "/ButtonLevelUp"));
+  EXPECT_EQ(TextAt(Button(11005) + "/Text_Level"), "Lv.8");
+  StepSeconds(0.5);
+
+  const std::int64_t writes = SaveDataObject::SaveCount();
+  ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonEquip"));
+  EXPECT_FALSE(PopupOpen());
+  EXPECT_EQ(SaveDataObject::GetSelectedSkill(static_cast<int>(PropColor::Blu)), 11005);
+  EXPECT_EQ(SaveDataObject::GetSelectedSkill(static_cast<int>(PropColor::Red)), 11001);
+  EXPECT_EQ(SaveDataObject::GetSelectedSkill(static_cast<int>(PropColor::Yel)), 11003);
+  EXPECT_GT(SaveDataObject::SaveCount(), writes) << "equipping writes the save at once";
+  const std::string board = std::string(kHolder) + "/Panel/SelectedBoard/";
+  EXPECT_EQ(TextAt(board + "SlotBlu/TextLevel"), "Lv.8");
+  EXPECT_EQ(TextAt(board + "SlotBlu/TextPower"), "182%");
+  EXPECT_EQ(Object::FindInScenes<platform::Image>(board + "SlotBlu/ItemIcon")->sprite(),
+            Screen().btnSprites[SkillData::GetIcon(11005)]);
+  EXPECT_EQ(TextAt(board + "SlotRed/TextLevel"), "Lv.1");
+  EXPECT_TRUE(Shown(Button(11005) + "/BgButton_Selected"));
+  EXPECT_FALSE(Shown(Button(11002) + "/BgButton_Selected"));
+}
+
+TEST_F(SkillScreen, ASkillNotOwnedCannotBeEquippedUntilItsFirstLevel) {
+  Enter([] { Own(11005, 0, 2); });
+  ASSERT_TRUE(testsupport::PressButton(Button(11005))) << "its cards buy its first level, so it opens";
+  EXPECT_FALSE(Object::FindInScenes<platform::Button>(kWindow + "/ButtonEquip")->interactable());
+  EXPECT_FALSE(testsupport::PressButton(kWindow + "/ButtonEquip"));
+  Screen().PushEquipButton();
+  EXPECT_EQ(SaveDataObject::GetSelectedSkill(static_cast<int>(PropColor::Blu)), 11002) << "the operation refuses it too";
+  EXPECT_TRUE(PopupOpen());
+
+  ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonLevelUp"));
+  StepSeconds(2.6);
+  EXPECT_EQ(SaveDataObject::GetSkillUpgrade(11005), 1);
+  EXPECT_EQ(SaveDataObject::GetSkillCollected(11005), 0);
+  ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonEquip"));
+  EXPECT_EQ(SaveDataObject::GetSelectedSkill(static_cast<int>(PropColor::Blu)), 11005);
+}
+
+TEST_F(SkillScreen, ALevelUpLandsOnThePressedSkillWhateverIsOpenedDuringTheWait) {
+  Enter([] { Own(11005, 1, 15); });
+  ASSERT_TRUE(testsupport::PressButton(Button(11005)));
+  ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonLevelUp"));
+  StepSeconds(0.5);
+  // Another tab and back, then another skill's popup, all within the wait.
+  Screen().OnUIDisabled();
+  EXPECT_FALSE(PopupOpen()) << "leaving the screen closes the popup even during a level-up";
+  Screen().OnUIEnabled();
+  Step();
+  ASSERT_TRUE(testsupport::PressButton(Button(11002)));
+  StepSeconds(1.6);
+  EXPECT_EQ(SaveDataObject::GetSkillUpgrade(11005), 8);
+  EXPECT_EQ(SaveDataObject::GetSkillCollected(11005), 1);
+  EXPECT_EQ(SaveDataObject::GetSkillUpgrade(11002), 1);
+  EXPECT_EQ(SaveDataObject::GetSkillCollected(11002), 0);
+  ASSERT_TRUE(PopupOpen());
+  EXPECT_EQ(TextAt(kTop + "/TextLevel"), "Lv.1") << "the open popup stays the other skill's";
+  EXPECT_EQ(Screen().selectedSkillNum, 11002);
+  StepSeconds(0.5);
+  ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonClose"));
+  EXPECT_FALSE(PopupOpen());
+}
+
+TEST_F(SkillScreen, ALevelUpKeepsToTheCardsOfThePressAndNeverReopensALeftPopup) {
+  struct Case {
+    const char* during;
+    std::function<void()> change;
+    std::int32_t level, cards;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 8, 1},
+      {"cards won meanwhile", [] { SaveDataObject::AddSkillCollected(11005, 5); }, 8, 6},
+      {"cards taken away meanwhile", [] { SaveDataObject::SetSkillCollected(11005, 3); }, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.during);
+    Enter([] { Own(11005, 1, 15); });
+    ASSERT_TRUE(testsupport::PressButton(Button(11005)));
+    ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonLevelUp"));
+    StepSeconds(0.5);
+    Screen().OnUIDisabled();
+    c.change();
+    StepSeconds(2.5);
+    EXPECT_FALSE(PopupOpen()) << "the player left it";
+    EXPECT_FALSE(Shown(std::string(kHolder) + "/Panel"));
+    EXPECT_EQ(SaveDataObject::GetSkillUpgrade(11005), c.level);
+    EXPECT_EQ(SaveDataObject::GetSkillCollected(11005), c.cards);
+    EXPECT_FALSE(Screen().isChanging);
+  }
+}
+
+TEST_F(SkillScreen, StartingTheStageDuringALevelUpWritesItAndUnlocksTheScreen) {
+  Enter([] { Own(11005, 1, 15); });
+  ASSERT_TRUE(testsupport::PressButton(Button(11005)));
+  ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonLevelUp"));
+  Screen().OnUIDisabled();
+  ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/StartButton"));
+  ASSERT_TRUE(StepUntil([] { return !Shown("Canvas/Menu"); }, 2));
+  EXPECT_EQ(SaveDataObject::GetSkillUpgrade(11005), 8);
+  EXPECT_EQ(SaveDataObject::GetSkillCollected(11005), 1);
+  EXPECT_FALSE(Screen().isChanging);
+}
+
+TEST_F(SkillScreen, LeavingAShownScreenClearsTheNewBadgesAndEnteringScrollsToTheTop) {
+  Load(20);
+  SaveDataObject::AddSkillCollected(11004, 1);
+  Screen().OnUIDisabled();
+  EXPECT_TRUE(SaveDataObject::IsSkillNew(11004)) << "a screen never shown clears nothing";
+
+  Screen().OnUIEnabled();
+  Step();
+  EXPECT_TRUE(Object::FindInScenes<platform::Image>(Button(11004) + "/ImageBadge")->enabled());
+  EXPECT_FALSE(Object::FindInScenes<platform::Image>(Button(11005) + "/ImageBadge")->enabled());
+  auto* scroll = Object::FindInScenes<platform::ScrollView>(std::string(kHolder) + "/Panel/SkillPanel/View");
+  ASSERT_TRUE(scroll);
+  scroll->SetVerticalPosition(0);
+  Step();
+  Screen().OnUIDisabled();
+  EXPECT_FALSE(SaveDataObject::IsSkillNew(11004));
+  EXPECT_FALSE(Shown(std::string(kHolder) + "/Panel"));
+
+  Screen().OnUIEnabled();
+  Step();
+  EXPECT_FLOAT_EQ(scroll->verticalPosition(), 1.0f);
+  EXPECT_FALSE(Object::FindInScenes<platform::Image>(Button(11004) + "/ImageBadge")->enabled());
+}
+
+}  // namespace
