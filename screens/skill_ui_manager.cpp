@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
+#include "screens/card_bar.h"
 
 PLATFORM_REGISTER_COMPONENT(SkillUIManager)
 
@@ -201,6 +202,7 @@ void SkillUIManager::FillButton(Object* button, std::int32_t number) {
   SetText(button, "Text_Level", "Lv." + std::to_string(level));
   SetText(button, "Text_Power", level == 0 ? "(" + std::to_string(SkillData::GetPower(1, number)) + "%)"
                                            : BigInt(SkillData::GetPower(level, number)).ToString() + "%");
+  DrawCardBar(button, cards, cost);
   SetText(button, "Slider/TextCollectCnt", std::to_string(cards) + "/" + std::to_string(cost));
   SetShown(button, "ImageUpgrade", cards >= cost);
   SetShown(button, "ImageBlock", cards < cost && level == 0);
@@ -304,6 +306,7 @@ void SkillUIManager::OpenPopup(std::int32_t number, std::int32_t level) {
   }
   SetText(top, "TextLevel", levelText);
   SetText(top, "TextPwr", powerText + "%");
+  DrawCardBar(top, cards, cost);
   SetText(top, "Slider/TextCollectCnt", std::to_string(cards) + "/" + std::to_string(cost));
 }
 

@@ -4,7 +4,7 @@ the scrolling list of every skill) and the skill popup after it (the skill's car
 clip, level-up, equip and close). The list buttons are copies of "Prefabs/UI/SkillButton"
 (scripts/make_skill_ui_assets.py writes it, with the icons and the level-up animator)."""
 from .scene import comp, ref
-from .widgets import WHITE, button, fill, image, rect, text, ui
+from .widgets import WHITE, button, fill, image, rect, rgba, text, ui
 
 HOLDER = "Canvas/Menu/Panels/SkillUI"
 BACKDROP = "#141A2BFF"
@@ -17,11 +17,6 @@ BTN_COLORS = ["#8E2F2CFF", "#2B4B8CFF", "#8C7420FF",
               "#FF5252FF", "#448AFFFF", "#FFD740FF"]
 LIST_TOP = 470  # the list starts under the title and the equipped board
 BTN_W, BTN_H = 320, 400
-
-
-def rgba(h):
-    """A "#RRGGBBAA" colour as the numbers a list of colours takes."""
-    return [round(int(h[i:i + 2], 16) / 255, 4) for i in (1, 3, 5, 7)]
 
 
 def slot(name, color, x):

@@ -11,6 +11,7 @@
 #include "core/skill_data.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "screens/skill_ui_manager.h"
@@ -46,6 +47,15 @@ class SkillScreen : public StageScene {
     return o && o->activeInHierarchy();
   }
   static bool PopupOpen() { return Shown(kWindow); }
+  // The right edge of "Fill" stands in from the right of "FillArea" by the share of cards missing.
+  static void ExpectBar(const std::string& card, float share) {
+    auto* area = Object::FindInScenes<platform::RectTransform>(card + "/Slider/FillMask/FillArea");
+    auto* fill = Object::FindInScenes<platform::RectTransform>(card + "/Slider/FillMask/FillArea/Fill");
+    ASSERT_TRUE(area && fill) << card;
+    EXPECT_GT(area->rect().width, 0.f);
+    EXPECT_NEAR(fill->offsetMax().x, -area->rect().width * (1 - share), 0.01f) << card;
+    EXPECT_EQ(fill->offsetMax().y, 0.f) << card;
+  }
   static void Own(std::int32_t number, std::int32_t level, std::int32_t cards) {
     SaveDataObject::data->skillUpgrade.Set(number, level);
     SaveDataObject::data->skillCollected.Set(number, cards);
@@ -80,15 +90,16 @@ TEST_F(SkillScreen, EveryButtonShowsItsSkillsLevelPowerCardsAndTier) {
     const char* cardText;
     bool upgrade, block, clickable;
     std::int32_t tier;
+    float barShare;  // of the card bar filled
   };
   // Skill 11001: 120 + 5/10/20 per level over the tiers at 1, 10 and 30; 11004: 140 + 6/12/24.
   const Case cases[] = {
-      {11001, 29, 0, "Lv.29", "355%", "0/4", false, false, true, 0},
-      {11002, 30, 8, "Lv.30", "365%", "8/4", true, false, true, 1},
-      {11003, 60, 3, "Lv.60", "965%", "3/8", false, false, true, 2},
-      {11004, 0, 0, "Lv.0", "(140%)", "0/2", false, true, false, 0},
-      {11005, 0, 2, "Lv.0", "(140%)", "2/2", true, false, true, 0},
-      {11006, 200, 0, "Lv.200", "4,514%", "0/8", false, false, true, 2},
+      {11001, 29, 0, "Lv.29", "355%", "0/4", false, false, true, 0, 0.f},
+      {11002, 30, 8, "Lv.30", "365%", "8/4", true, false, true, 1, 1.f},
+      {11003, 60, 3, "Lv.60", "965%", "3/8", false, false, true, 2, 0.375f},
+      {11004, 0, 0, "Lv.0", "(140%)", "0/2", false, true, false, 0, 0.f},
+      {11005, 0, 2, "Lv.0", "(140%)", "2/2", true, false, true, 0, 1.f},
+      {11006, 200, 0, "Lv.200", "4,514%", "0/8", false, false, true, 2, 0.f},
   };
   Enter([&] {
     for (const Case& c : cases) Own(c.number, c.level, c.cards);
@@ -106,6 +117,7 @@ TEST_F(SkillScreen, EveryButtonShowsItsSkillsLevelPowerCardsAndTier) {
     const auto colour = static_cast<std::size_t>(SkillData::GetPropColor(c.number));
     EXPECT_EQ(Object::FindInScenes<platform::Image>(b + "/BgButton")->color(), screen.btnColors[colour + 3 * c.tier]);
     EXPECT_FLOAT_EQ(Object::FindInScenes<platform::Image>(b + "/BgButton/ImageLight")->color().a, 0.5f + 0.25f * c.tier);
+    ExpectBar(b, c.barShare);
 
     EXPECT_EQ(testsupport::PressButton(b), c.clickable);
     if (!c.clickable) continue;
@@ -113,6 +125,7 @@ TEST_F(SkillScreen, EveryButtonShowsItsSkillsLevelPowerCardsAndTier) {
     EXPECT_EQ(Object::FindInScenes<platform::Image>(kTop)->color(), screen.btnColors[colour + 3 * c.tier]);
     EXPECT_FLOAT_EQ(Object::FindInScenes<platform::Image>(kTop + "/BgLight")->color().a, 0.3f + 0.1f * c.tier);
     EXPECT_EQ(Shown(kWindow + "/ButtonLevelUp"), c.upgrade);
+    ExpectBar(kTop, c.barShare);
     ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonClose"));
     EXPECT_FALSE(PopupOpen());
   }
