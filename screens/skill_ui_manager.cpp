@@ -22,6 +22,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
+#include "platform/video/video_clip.h"
+#include "platform/video/video_player.h"
 #include "screens/card_bar.h"
 
 PLATFORM_REGISTER_COMPONENT(SkillUIManager)
@@ -35,6 +37,8 @@ namespace {
 
 constexpr const char* kIconFolder = "Sprites/UI/SkillIcon/Icon";
 constexpr const char* kCircleFolder = "Sprites/UI/Circle";
+constexpr const char* kVideoFolder = "Video/Skill";
+constexpr std::int32_t kFirstSkill = 11000;  // the clip of skill 11001 ends in "01"
 constexpr std::int32_t kDevCards = 3;
 
 void SetText(Object* parent, const char* child, const std::string& value) {
@@ -71,6 +75,7 @@ void SkillUIManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("btnColors", btnColors);
   v.Field("popupWindow", popupWindow);
   v.Field("skillUIAnim", skillUIAnim);
+  v.Field("skillVideo", skillVideo);
   v.Field("uiPanel", uiPanel);
 }
 
@@ -111,7 +116,13 @@ void SkillUIManager::InitBtnSprites() {
   }
 }
 
-void SkillUIManager::InitVideoList() {}
+void SkillUIManager::InitVideoList() {
+  for (std::int32_t number : SkillData::GetAllNum()) {
+    const std::string path = kVideoFolder + Util::GetTwoDigits(number - kFirstSkill);
+    if (auto clip = platform::Resources::Load<platform::VideoClip>(path)) videoList[number] = std::move(clip);
+    else platform::Log::Warning("[SkillUIManager] no preview {} for skill {}", path, number);
+  }
+}
 
 void SkillUIManager::InitPropertySprites() {
   for (std::int32_t number : SkillData::GetAllNum()) {
@@ -245,6 +256,7 @@ void SkillUIManager::OnUIEnabled() {
 
 void SkillUIManager::OnUIDisabled() {
   // Leaving closes the popup even while a level-up runs: it still lands, on the skill pressed.
+  StopVideo();
   HidePopup();
   if (uiPanel && uiPanel->activeSelf()) SaveDataObject::ClearAllSkillNew();
   if (uiPanel) uiPanel->SetActive(false);
@@ -276,6 +288,11 @@ void SkillUIManager::OpenPopup(std::int32_t number, std::int32_t level) {
   const bool affordable = cards >= cost;
 
   if (!popupWindow) return;
+  if (platform::VideoPlayer* video = skillVideo.get()) {
+    auto clip = videoList.find(number);
+    video->SetClip(clip == videoList.end() ? nullptr : clip->second);
+    if (video->clip()) video->Play();
+  }
   popupWindow->SetActive(true);
   selectedSkillNum = number;
   Object* window = popupWindow->Find("PopupWindow");
@@ -367,7 +384,12 @@ void SkillUIManager::PushEquipButton() {
 
 void SkillUIManager::PushClosePopup() {
   if (isChanging) return;
+  StopVideo();
   HidePopup();
+}
+
+void SkillUIManager::StopVideo() {
+  if (skillVideo) skillVideo->Stop();
 }
 
 // ---------------------------------------------------------------- developer card controls

@@ -28,6 +28,8 @@
 namespace platform {
 class Animator;
 class Object;
+class VideoClip;
+class VideoPlayer;
 }  // namespace platform
 
 class SkillUIManager : public platform::Component, public IUIManager {
@@ -45,12 +47,16 @@ class SkillUIManager : public platform::Component, public IUIManager {
   std::vector<platform::Color> btnColors;               ///< colour + 3 x tier: 0-2 tier 0, 3-5 tier 1, 6-8 tier 2
   platform::Handle<platform::Object> popupWindow;       ///< the popup; child "PopupWindow" holds the card "Top"
   platform::Handle<platform::Animator> skillUIAnim;     ///< takes "lvUp"
+  platform::Handle<platform::VideoPlayer> skillVideo;   ///< plays the preview in the popup
   platform::Handle<platform::Object> uiPanel;           ///< the screen's panel
 
   // --- Loaded at set-up
   std::map<std::string, std::shared_ptr<platform::Sprite>> btnSprites;       ///< icon name -> icon
   std::map<std::string, std::shared_ptr<platform::Sprite>> propertySprites;  ///< "Red", "Blu", "Yel" -> circle
   std::map<std::int32_t, platform::Handle<platform::Object>> collectedButtons;  ///< skill number -> list button
+  // Skill number -> its preview "Video/Skill" + two digits of number - 11000; a skill whose clip
+  // is missing has no entry, and its popup shows no preview (never another skill's).
+  std::map<std::int32_t, std::shared_ptr<platform::VideoClip>> videoList;
   std::map<PropColor, platform::Color> propColor;  ///< fixed: the three skill colours
 
   // --- State
@@ -106,6 +112,7 @@ class SkillUIManager : public platform::Component, public IUIManager {
   std::shared_ptr<platform::Sprite> CircleOf(PropColor colour) const;
   bool PopupShown() const;
   void HidePopup();
+  void StopVideo();
   platform::Routine DelayedLvUpSkill();
   // Writes the pressed level-up to the save (once), when the cards it spends are still there.
   void ApplyPendingLvUp();

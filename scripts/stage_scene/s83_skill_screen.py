@@ -79,8 +79,11 @@ def popup():
     return ui("PopupSkill", [fill(), image("#000000B3", raycast=True), comp("Animator", controller="Animators/SkillUI")], [
         ui("PopupWindow", [rect(size=(960, 1330)), image(BACKDROP, raycast=True)], [
             top_card(),
-            ui("VideoFrame", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -530), size=(880, 500)), image("#000000FF")], [
-                ui("VideoScreen", [fill((-12, -12)), image("#FFFFFFFF")]),
+            # The previews are 3:2.
+            ui("VideoFrame", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -525), size=(830, 560)), image("#000000FF")], [
+                ui("VideoScreen", [fill((-20, -20)), image("#FFFFFFFF"),
+                                   comp("VideoPlayer", targetImage=ref(HOLDER + "/PopupSkill/PopupWindow/VideoFrame/VideoScreen"),
+                                        isLooping=True)]),
             ]),
             button("ButtonLevelUp", "LEVEL UP", "PushLvUpButton", rect((0.5, 0), pivot=(0.5, 0), pos=(-225, 50), size=(420, 150)),
                    "#66BB6AFF", label_size=60, target=handler),
@@ -102,5 +105,6 @@ def build(scene):
              btnColors=[rgba(c) for c in BTN_COLORS],
              popupWindow=ref(HOLDER + "/PopupSkill"),
              skillUIAnim=ref(HOLDER + "/PopupSkill"),
+             skillVideo=ref(HOLDER + "/PopupSkill/PopupWindow/VideoFrame/VideoScreen"),
              uiPanel=ref(HOLDER + "/Panel")),
     ], [panel(), popup()]))

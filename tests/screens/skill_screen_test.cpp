@@ -4,16 +4,21 @@
 // OnUIDisabled; these tests make the same calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
+#include "core/util.h"
+#include "platform/assets/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
+#include "platform/video/video_player.h"
 #include "screens/skill_ui_manager.h"
 #include "tests/battle/stage_scene.h"
 
@@ -271,6 +276,67 @@ TEST_F(SkillScreen, LeavingAShownScreenClearsTheNewBadgesAndEnteringScrollsToThe
   Step();
   EXPECT_FLOAT_EQ(scroll->verticalPosition(), 1.0f);
   EXPECT_FALSE(Object::FindInScenes<platform::Image>(Button(11004) + "/ImageBadge")->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped assets with one preview clip left out: every folder linked, "Video" rebuilt
+// without "Skill05".
+class SkillScreenWithoutAClip : public SkillScreen {
+ protected:
+  void SetUp() override {
+    SkillScreen::SetUp();
+    namespace fs = std::filesystem;
+    root_ = dataDir() / "assets";
+    const fs::path shipped = LINKBATTLE_SOURCE_DIR "/assets";
+    fs::create_directories(root_ / "Video");
+    for (const auto& entry : fs::directory_iterator(shipped))
+      if (entry.path().filename() != "Video") fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(shipped / "Video"))
+      if (entry.path().stem() != "Skill05") fs::create_symlink(entry.path(), root_ / "Video" / entry.path().filename());
+    platform::Resources::SetRoot(root_);
+  }
+  // Scrolls the list so that the skill's row is in full view, as a drag would.
+  static void ScrollTo(std::int32_t number) {
+    const auto& all = SkillData::GetAllNum();
+    const auto row = static_cast<float>((std::find(all.begin(), all.end(), number) - all.begin()) / 3);
+    auto* view = Object::FindInScenes<platform::RectTransform>(std::string(kHolder) + "/Panel/SkillPanel/View");
+    auto* content = Object::FindInScenes<platform::RectTransform>(std::string(kHolder) + "/Panel/SkillPanel/View/Content");
+    const float hidden = content->rect().height - view->rect().height;
+    const float rowTop = 10 + row * 418;
+    const float offset = std::clamp(rowTop - 300, 0.f, hidden);
+    Object::FindInScenes<platform::ScrollView>(std::string(kHolder) + "/Panel/SkillPanel/View")->SetVerticalPosition(1 - offset / hidden);
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(SkillScreenWithoutAClip, EveryOtherSkillPreviewsItsOwnClip) {
+  Enter([] {
+    for (std::int32_t number : SkillData::GetAllNum()) Own(number, 1, 0);
+  });
+  auto* video = Screen().skillVideo.get();
+  ASSERT_TRUE(video);
+  for (std::int32_t number : SkillData::GetAllNum()) {
+    SCOPED_TRACE(number);
+    ScrollTo(number);
+    Step();
+    ASSERT_TRUE(testsupport::PressButton(Button(number)));
+    StepSeconds(0.3);
+    if (number == 11005) {
+      EXPECT_FALSE(video->clip()) << "no preview rather than another skill's";
+      EXPECT_FALSE(video->isPlaying());
+      EXPECT_TRUE(video->picture()->pixels->empty());
+    } else {
+      ASSERT_TRUE(video->clip());
+      EXPECT_EQ(video->clip()->path(), "Video/Skill" + Util::GetTwoDigits(number - 11000));
+      EXPECT_TRUE(video->isPlaying());
+      EXPECT_GE(video->frame(), 1) << "the preview runs";
+    }
+    ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonClose"));
+    EXPECT_FALSE(video->isPlaying()) << "closing stops the preview";
+  }
 }
 
 }  // namespace
