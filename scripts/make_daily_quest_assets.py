@@ -11,7 +11,7 @@ from json_file import dump  # noqa: E402
 from make_buff_assets import disc, line, poly, rect, render, ring, star, union  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 from stage_scene.widgets import image, rect as ui_rect, text, ui  # noqa: E402
-from stage_scene.scene import comp  # noqa: E402
+from stage_scene.scene import comp, ref  # noqa: E402
 
 SPRITES = os.path.join("assets", "Sprites", "UI", "DailyQuest")
 FACE = 150  # a milestone face's pixels, which are also its size on the canvas
@@ -52,17 +52,18 @@ def quest_line():
     """One quest: its text and progress on the left, the claim button with its points on the
     right, the badge on the button's corner, and the cover with its check over the whole line."""
     claim = ui("ButtonClaim", [ui_rect((1, 0.5), pivot=(1, 0.5), pos=(-28, 0), size=(230, 112)),
-                               image(CLAIM, raycast=True), comp("Button")], [
+                               image(CLAIM, raycast=True),
+                               comp("Button", targetGraphic=ref("ButtonClaim"), disabledColor="#8C8C8CB3")], [
         ui("Icon", [ui_rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(62, 62)), image(sprite="Sprites/UI/DailyQuest/Point")]),
         ui("TextAmount", [ui_rect((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(120, 90)),
                           text("0", 56, INK, bold=True, align="MiddleRight")]),
     ])
     return ui("DailyQuestLine", [ui_rect((0.5, 1), pivot=(0.5, 1), size=(LINE_W, LINE_H)), image(ROW),
                                  comp("DailyQuestLineView")], [
-        ui("TextCondition", [ui_rect((0, 0.5), pivot=(0, 0.5), pos=(36, 30), size=(600, 70)),
-                             text("", 44, INK, bold=True, align="MiddleLeft", wrap=False)]),
-        ui("TextProgress", [ui_rect((0, 0.5), pivot=(0, 0.5), pos=(36, -38), size=(600, 60)),
-                            text("0/0", 42, GOLD_TEXT, align="MiddleLeft", wrap=False)]),
+        ui("TextCondition", [ui_rect((0, 0.5), pivot=(0, 0.5), pos=(36, 26), size=(580, 96)),
+                             text("", 40, INK, bold=True, align="MiddleLeft", wrap=True)]),
+        ui("TextProgress", [ui_rect((0, 0.5), pivot=(0, 0.5), pos=(36, -56), size=(580, 50)),
+                            text("0/0", 40, GOLD_TEXT, align="MiddleLeft", wrap=False)]),
         claim,
         ui("ImageBadge", [ui_rect((1, 0.5), pos=(-36, 50), size=(56, 56)), image(sprite=sprite("Badge"))]),
         ui("ImageCover", [ui_rect((0, 0), (1, 1), size=(0, 0)), image("#0A0F1CB8")], [

@@ -12,9 +12,9 @@ from .widgets import WHITE, button, fill, image, on_click, rect, text, ui
 HOLDER = "Canvas/Menu/Overlays/DailyQuestUI"
 OPEN_BUTTON = "Canvas/Menu/Panels/PlayUI/Panel/ItemDailyQuest"
 POPUP = (980, 1560)
-BAR_W, BAR_H = 760, 48
-BAR_POS = (40, 540)           # the bar's centre in the popup
-STAR_POS = (-418, 540)        # the point star in front of it
+BAR_W, BAR_H = 700, 56
+BAR_POS = (10, 540)           # the bar's centre in the popup
+STAR_POS = (-400, 540)        # the point star in front of it
 MILESTONE_Y = 380
 LIST_TOP, LIST_BOTTOM = 250, -750
 FACE_SIZE = 150
@@ -31,8 +31,10 @@ def milestone_points():
 
 def milestone(i, points):
     x = BAR_POS[0] - BAR_W / 2 + BAR_W * min(points, 100) / 100
+    path = HOLDER + "/Panel/PopupWindow/Milestones/QuestReward%02d" % (i + 1)
     return ui("QuestReward%02d" % (i + 1), [rect((0.5, 0.5), pos=(x, MILESTONE_Y), size=(FACE_SIZE, FACE_SIZE)),
-                                         image(raycast=True, sprite=SPRITES + "RewardGold"), comp("Button")], [
+                                         image(raycast=True, sprite=SPRITES + "RewardGold"),
+                                         comp("Button", targetGraphic=ref(path), disabledColor="#B3B3B3FF")], [
         ui("TextAmount", [rect((0.5, 0), pivot=(0.5, 1), pos=(0, 4), size=(160, 50)), text("0", 40, WHITE, bold=True)]),
         ui("TextPoint", [rect((0.5, 1), pivot=(0.5, 0), pos=(0, 2), size=(160, 40)), text("%d pts" % points, 30, "#B0BEC5FF")]),
         ui("ImageCover", [rect((0.5, 0.5), size=(FACE_SIZE, FACE_SIZE)), image("#101522C8", sprite=SPRITES + "RewardGold")], [
@@ -54,7 +56,7 @@ def popup(points):
         ui("ProgressBack", [rect((0.5, 0.5), pos=BAR_POS, size=(BAR_W + 12, BAR_H + 12)), image("#0A0F1CFF")]),
         ui("ImageProgressBar", [rect((0.5, 0.5), pos=BAR_POS, size=(BAR_W, BAR_H)),
                                 image("#FFC107FF", type="Filled", fillMethod="Horizontal", fillAmount=0)], [
-            ui("TextProgress", [rect((0.5, 0.5), pos=(0, -62), size=(300, 60)), text("0/100", 44, WHITE, bold=True)]),
+            ui("TextProgress", [fill(), text("0/100", 40, WHITE, bold=True), comp("Shadow", effectColor="#000000E6")]),
         ]),
         ui("Milestones", [fill()], [milestone(i, p) for i, p in enumerate(points)]),
         ui("QuestScroll", [rect((0.5, 0.5), pos=(0, (LIST_TOP + LIST_BOTTOM) / 2), size=(w - 40, LIST_TOP - LIST_BOTTOM)),
@@ -84,14 +86,10 @@ def build(scene):
         rewardGemSprite=SPRITES + "RewardGem",
         rewardKey01Sprite=SPRITES + "RewardKey01",
     )
-    try:
-        item = scene.find(OPEN_BUTTON)
-    except KeyError:
-        item = None
-    if item is not None:
-        fields["openDailyQuestButton"] = ref(OPEN_BUTTON)
-        clicks = next(c for c in item["components"] if c["type"] == "Button").setdefault("fields", {})
-        clicks.setdefault("onClick", []).append(on_click(HOLDER, "ShowDailyQuest"))
-        item.setdefault("children", []).append(
-            ui("ImageBadge", [rect((1, 1), pos=(-20, -20), size=(52, 52)), image(sprite=SPRITES + "Badge")], active=False))
+    item = scene.find(OPEN_BUTTON)
+    fields["openDailyQuestButton"] = ref(OPEN_BUTTON)
+    clicks = next(c for c in item["components"] if c["type"] == "Button").setdefault("fields", {})
+    clicks.setdefault("onClick", []).append(on_click(HOLDER, "ShowDailyQuest"))
+    item.setdefault("children", []).append(
+        ui("ImageBadge", [rect((1, 1), pos=(-8, -8), size=(48, 48)), image(sprite=SPRITES + "Badge")], active=False))
     scene.add_child("Canvas/Menu/Overlays", ui("DailyQuestUI", [fill(), comp("DailyQuestManager", **fields)], [panel]))

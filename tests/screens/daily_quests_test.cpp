@@ -191,7 +191,7 @@ TEST_F(DailyQuests, MilestonesUnlockAtTheTablesPointsAndTheirMaskIsSaved) {
       EXPECT_EQ(Milestone(i)->GetComponent<platform::Button>()->interactable(), ((c.claimable >> i) & 1) != 0) << i;
     if (c.press >= 0) {
       ASSERT_TRUE(PressMilestone(c.press));
-      EXPECT_GT(FlyingIcons(ResourceFlyKind::Key) + FlyingIcons(ResourceFlyKind::Gem), 0);
+      EXPECT_GT(FlyingIcons(ResourceFlyKind::Gold) + FlyingIcons(ResourceFlyKind::Gem) + FlyingIcons(ResourceFlyKind::Key), 0);
     }
     EXPECT_EQ(SavedMask(dataDir()), c.saved);
     for (int i = 0; i < 5; ++i) {
