@@ -52,6 +52,8 @@ TEST_F(DailyQuests, ClaimsFlyAsManyIconsAsTheirPointsAndRewardsCall) {
   Load(2);
   for (std::int32_t q : {14001, 14002, 14004, 14005, 14006, 14007}) Report(q);
   ASSERT_TRUE(Open());
+  // Claimable lines first by number, then the unfinished one.
+  EXPECT_EQ(LineOrder(), (std::vector<std::int32_t>{14001, 14002, 14004, 14005, 14006, 14007, 14003}));
   const std::int32_t gold = SaveDataObject::GetGoldAmount(), keys = SaveDataObject::GetKey01();
 
   struct Case {
@@ -81,6 +83,8 @@ TEST_F(DailyQuests, ClaimsFlyAsManyIconsAsTheirPointsAndRewardsCall) {
     Step(60);  // the icons land
     EXPECT_EQ(FlyingIcons(c.kind), 0);
   }
+  // Claimed lines last, by number.
+  EXPECT_EQ(LineOrder(), (std::vector<std::int32_t>{14003, 14001, 14002, 14004, 14005, 14006, 14007}));
   EXPECT_EQ(PointText(), "100/100") << "155 points show capped";
   EXPECT_FLOAT_EQ(BarFill(), 1.f);
   EXPECT_EQ(SaveDataObject::GetDailyQuestPointsTotal(), 155);
