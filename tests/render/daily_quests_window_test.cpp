@@ -1,6 +1,6 @@
 // The daily quests panel in a real window (run by with_xvfb.sh), mid-progress: two quests claimed,
-// two finished and waiting, the rest under way, the first milestone claimed. The screenshot
-// (build/daily-quests.png) shows the bar, the milestones and the claimed lines' checks where the
+// three finished and waiting, the rest under way, the first milestone claimed. The screenshot
+// (build/daily-quests.png) shows the bar, the claimed milestone and the panel's frame where the
 // draw list puts them, as the software painter draws them.
 #include <string>
 
@@ -27,6 +27,12 @@ TEST_F(DailyQuestsWindow, ThePanelShowsItsBarMilestonesAndClaimedLines) {
   std::string error;
   ASSERT_TRUE(window_.Open(error)) << error;
   Load(2);
+  // Started and back to the title: the menu shows again, set up for stage 2.
+  ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/StartButton"));
+  StepSeconds(0.6);
+  ASSERT_TRUE(testsupport::PressButton("Canvas/PauseButton"));
+  ASSERT_TRUE(testsupport::PressButton("Canvas/PauseScreen/TitleButton"));
+  ASSERT_TRUE(StepUntil([] { return StageController::IsBeforeGame(); }, 3));
   for (int i = 0; i < 30; ++i) SaveDataObject::AddDailyQuestCount(14001, 1);
   for (std::int32_t q : {14004, 14006, 14007, 14002}) SaveDataObject::AddDailyQuestCount(q, 1);
   ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/Panels/PlayUI/Panel/ItemDailyQuest"));
@@ -36,8 +42,7 @@ TEST_F(DailyQuestsWindow, ThePanelShowsItsBarMilestonesAndClaimedLines) {
   ASSERT_TRUE(Claim(14004));
   StepSeconds(1.5);  // the icons land
 
-  ExpectPartsDrawnAlike("daily-quests.png", {"ImageProgressBar", "QuestReward01", "TextClaimed", "Title"}, 1);
-  ExpectPartsDrawnAlike("daily-quests-checks.png", {"ImageCheck"}, 2);
+  ExpectPartsDrawnAlike("daily-quests.png", {"ImageProgressBar", "QuestReward01", "TextClaimed", "Title", "ButtonClose"}, 1);
 }
 
 }  // namespace

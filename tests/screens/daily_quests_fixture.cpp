@@ -43,6 +43,16 @@ void DailyQuests::UseTables(const std::map<std::string, std::string>& files) {
   platform::Resources::UnloadAll();
 }
 
+void DailyQuests::LoadToMenu(std::int32_t stage) {
+  Load(stage);
+  ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/StartButton"));
+  StepSeconds(0.6);
+  ASSERT_TRUE(testsupport::PressButton("Canvas/PauseButton"));
+  ASSERT_TRUE(testsupport::PressButton("Canvas/PauseScreen/TitleButton"));
+  ASSERT_TRUE(StepUntil([] { return StageController::IsBeforeGame(); }, 3));
+  Step();
+}
+
 DailyQuestManager* DailyQuests::Manager() const { return Object::FindInScenes<DailyQuestManager>(kHolder); }
 
 DailyQuestLineView* DailyQuests::View(std::int32_t quest) const {

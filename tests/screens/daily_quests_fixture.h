@@ -28,6 +28,10 @@ class DailyQuests : public stagetest::StageScene {
   // the shipped ones; call before Load.
   void UseTables(const std::map<std::string, std::string>& files);
 
+  // Loads the scene on `stage`, then starts the stage and goes back to the title, so the menu
+  // shows again as set up for that stage (the scene first showed it for the new player's stage).
+  void LoadToMenu(std::int32_t stage);
+
   DailyQuestManager* Manager() const;
   DailyQuestLineView* View(std::int32_t quest) const;
   // Presses the play panel's item; true when the press reached it and the panel opened.

@@ -49,7 +49,7 @@ TEST_F(DailyQuests, ClaimsFlyAsManyIconsAsTheirPointsAndRewardsCall) {
        "Number,Grade,PointSum,Type1,Type2,Type3\n1,1,10,gold|150,gold|150,gold|150\n2,2,40,gold|725,gold|725,gold|725\n"
        "3,3,90,gold|1000,gold|1000,gold|1000\n4,4,150,key01|3,key01|3,key01|3\n5,5,155,key01|5,key01|5,key01|5\n"},
   });
-  Load(2);
+  LoadToMenu(2);
   for (std::int32_t q : {14001, 14002, 14004, 14005, 14006, 14007}) Report(q);
   ASSERT_TRUE(Open());
   // Claimable lines first by number, then the unfinished one.
@@ -128,7 +128,7 @@ TEST_F(DailyQuests, AStageWonWithTheMouseShowsItsKillsClearAndComboOnTheLines) {
 // ---- Claims that are not allowed.
 
 TEST_F(DailyQuests, AClaimThatIsNotAllowedDoesNothingAtAll) {
-  Load(2);
+  LoadToMenu(2);
   Report(14001, 29);  // one kill short
   Report(14004);
   ASSERT_TRUE(Open());
@@ -166,7 +166,7 @@ TEST_F(DailyQuests, AClaimThatIsNotAllowedDoesNothingAtAll) {
 // ---- Milestones and their saved mask.
 
 TEST_F(DailyQuests, MilestonesUnlockAtTheTablesPointsAndTheirMaskIsSaved) {
-  Load(2);
+  LoadToMenu(2);
   ASSERT_TRUE(Open());
   // The shipped tiers need 20, 40, 60, 80 and 100 points; the quests pay 20, 20, 15, 15, 15, 15.
   struct Case {
@@ -214,7 +214,7 @@ TEST_F(DailyQuests, MilestonesUnlockAtTheTablesPointsAndTheirMaskIsSaved) {
 // ---- A new day from the network time.
 
 TEST_F(DailyQuests, AfterTheDayMovesOnTheNextOpenShowsTheNewDay) {
-  Load(2);
+  LoadToMenu(2);
   Report(14001, 30);
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Claim(14001));
@@ -255,7 +255,7 @@ TEST_F(DailyQuests, AfterTheDayMovesOnTheNextOpenShowsTheNewDay) {
 // ---- What the analytics store receives.
 
 TEST_F(DailyQuests, EachClaimReachesTheAnalyticsStoreAndARefusedOneNothing) {
-  Load(2);
+  LoadToMenu(2);
   // The cloud backend on the store in the data folder, signed in as start-up leaves it.
   auto cloud = std::make_unique<Velmora::Analytics::CloudnestAnalyticsService>();
   ASSERT_TRUE(cloud->IsReady());
