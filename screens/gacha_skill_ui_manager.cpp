@@ -6,6 +6,8 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 
 using platform::Object;
 using platform::WaitSeconds;
@@ -23,6 +25,7 @@ void GachaSkillUIManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("cardPrefab", cardPrefab);
   v.Field("collectAnim", collectAnim);
   v.Field("resetButton", resetButton);
+  v.Field("skillUiManager", skillUiManager);
 }
 
 void GachaSkillUIManager::DeclareMethods(platform::MethodTable& m) {
@@ -66,11 +69,28 @@ platform::Routine GachaSkillUIManager::ChestOpen(GachaBatch batch) {
 void GachaSkillUIManager::SetSkillGacha(const GachaBatch& batch) {
   Object* board = gachaUIBoard.get();
   for (const auto& [num, count] : batch) {
-    if (Object* card = TakeGachaCard(board, cardPrefab, count)) gachaList.emplace_back(card);
+    if (Object* card = TakeGachaCard(board, cardPrefab, count)) {
+      PaintCard(card, num);
+      gachaList.emplace_back(card);
+    }
     platform::Log::Info("{}]{}", num, count);
     ScrollGachaBoardToTop(board);
     SaveDataObject::AddSkillCollected(num, count);
   }
+  if (skillUiManager) skillUiManager->RePaintContents();
+}
+
+void GachaSkillUIManager::PaintCard(Object* card, std::int32_t num) {
+  SkillUIManager* screen = skillUiManager.get();
+  std::shared_ptr<platform::Sprite> icon;
+  platform::Color color = platform::Color::White();
+  if (screen) {
+    if (auto it = screen->btnSprites.find(SkillData::GetIcon(num)); it != screen->btnSprites.end()) icon = it->second;
+    if (auto it = screen->propColor.find(SkillData::GetPropColor(num)); it != screen->propColor.end()) color = it->second;
+  }
+  if (auto* border = card->Find<platform::Image>("ImageCard/ImageBorder")) border->SetColor(color);
+  if (platform::Image* item = SetGachaCardIcon(card, std::move(icon)))
+    if (auto* shadow = item->object()->GetComponent<platform::Shadow>()) shadow->effectColor = color;
 }
 
 void GachaSkillUIManager::TestResetButtonPush() {

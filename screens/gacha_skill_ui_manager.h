@@ -13,6 +13,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/method_table.h"
 #include "screens/gacha_batch.h"
+#include "screens/skill_ui_manager.h"
 
 class GachaSkillUIManager : public platform::Component {
   PLATFORM_COMPONENT(GachaSkillUIManager)
@@ -25,6 +26,7 @@ class GachaSkillUIManager : public platform::Component {
   std::shared_ptr<platform::Template> cardPrefab;    // a skill card
   platform::Handle<platform::Animator> collectAnim;   // the chest: triggers "open", "reset"
   platform::Handle<platform::Object> resetButton;    // closes the board (TestResetButtonPush)
+  platform::Handle<SkillUIManager> skillUiManager;   // the skill screen: colours and icons, repainted after a reveal
 
   // --- state
   std::vector<platform::Handle<platform::Object>> gachaList;  // the cards on the board, in board order
@@ -48,4 +50,6 @@ class GachaSkillUIManager : public platform::Component {
   platform::Routine ChestOpen(GachaBatch batch);
   // Builds the cards and saves them.
   void SetSkillGacha(const GachaBatch& batch);
+  // Border and icon shadow in the skill's colour, its icon, as the skill screen shows them.
+  void PaintCard(platform::Object* card, std::int32_t num);
 };

@@ -65,4 +65,9 @@ def build(scene):
     skill = f"{OVERLAYS}/GachaSkillUI"
     scene.add_child(OVERLAYS, board("GachaSkillUI", "GachaSkillUIManager", "TestResetButtonPush", "NEW SKILLS", dict(
         gachaUIBoard=ref(skill + "/Board"), cardPrefab="Prefabs/UI/GachaSkillCard",
-        collectAnim=ref(skill + "/Chest"), resetButton=ref(skill + "/Board/ResetButton"))))
+        collectAnim=ref(skill + "/Chest"), resetButton=ref(skill + "/Board/ResetButton"),
+        skillUiManager=ref("Canvas/Menu/Panels/SkillUI"))))
+    # The skill board's only way in: a free ten-draw button in the skill screen's top corner.
+    scene.add_child("Canvas/Menu/Panels/SkillUI/Panel", button(
+        "ButtonGachaTest", "DRAW x10", "TestGachaButtonPush", rect((1, 1), pivot=(1, 1), pos=(-20, -20), size=(230, 90)),
+        "#7E57C2FF", label_size=34, target=skill, label_color="#FFFFFFFF"))

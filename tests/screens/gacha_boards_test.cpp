@@ -30,6 +30,7 @@
 #include "screens/char_ui_manager.h"
 #include "screens/gacha_char_ui_manager.h"
 #include "screens/gacha_skill_ui_manager.h"
+#include "screens/skill_ui_manager.h"
 #include "tests/battle/stage_scene.h"
 #include "tests/support/ui_driver.h"
 
@@ -57,7 +58,7 @@ class GachaBoards : public stagetest::StageScene {
  protected:
   void SetUp() override {
     StageScene::SetUp();
-    Load(12);
+    Load(20);  // every tab open
     skillBoard = Object::FindInScenes<GachaSkillUIManager>(kSkillBoard);
     ASSERT_TRUE(skillBoard);
   }
@@ -131,9 +132,13 @@ struct Timeline {
 };
 
 TEST_F(GachaBoards, TheSkillTestBatchShowsAllItsCardsAtOnceAndSavesThemWhenTheChestOpens) {
+  auto* screen = Object::FindInScenes<SkillUIManager>("Canvas/Menu/Panels/SkillUI");
+  ASSERT_TRUE(screen);
+  screen->OnUIEnabled();  // as the tab bar opens the skill screen
+  Step();
   ScriptSkills({11002, 11012, 11002, 11002, 11005, 11005, 11012, 11002, 11001, 11002});
   const double start = platform::Time::timeAsDouble();
-  skillBoard->TestGachaButtonPush();
+  ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/Panels/SkillUI/Panel/ButtonGachaTest"));
   EXPECT_EQ(SaveDataObject::GetSkillCollected(11002), 0) << "skill cards are saved when the chest opens";
 
   const std::string board = std::string(kSkillBoard) + "/Board";
@@ -155,6 +160,17 @@ TEST_F(GachaBoards, TheSkillTestBatchShowsAllItsCardsAtOnceAndSavesThemWhenTheCh
   EXPECT_NEAR(*t.At("reset"), 5.3, kFrame + 1e-6);
   EXPECT_EQ(Counts(kSkillBoard), (std::vector<std::string>{"x5", "x2", "x2", "x1"}));
   EXPECT_EQ(SaveDataObject::GetSkillCollected(11012), 2);
+  // Each card wears its skill's colour and icon as the skill screen has them.
+  const auto cards = Cards(kSkillBoard);
+  const std::int32_t skills[] = {11002, 11012, 11005, 11001};
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const platform::Color want = screen->propColor.at(SkillData::GetPropColor(skills[i]));
+    const platform::Color got = cards[i]->Find<platform::Image>("ImageCard/ImageBorder")->color();
+    EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << "card " << i;
+    EXPECT_EQ(cards[i]->Find<platform::Image>("ImageCard/ImageItem")->sprite(),
+              screen->btnSprites.at(SkillData::GetIcon(skills[i])))
+        << "card " << i;
+  }
 
   ASSERT_TRUE(testsupport::PressButton(resetButton));
   Step();
