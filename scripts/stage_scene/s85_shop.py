@@ -94,8 +94,8 @@ def pack_section(name, title, icon_prefix, price_icon, y):
     buttons = []
     for i in range(3):
         buttons.append(shop_button("ButtonItem%02d" % (i + 1), top(60, (300, 210), x=(i - 1) * 340), [
-            ui("ItemIcon", [top(8, (112, 112)), image(WHITE, SHOP + icon_prefix + "%02d" % (i + 1))]),
-            ui("TextCount", [top(112, (280, 48)), text("0", 42, WHITE, bold=True)]),
+            ui("ItemIcon", [top(6, (96, 96)), image(WHITE, SHOP + icon_prefix + "%02d" % (i + 1))]),
+            ui("TextCount", [top(100, (280, 46)), text("0", 40, WHITE, bold=True)]),
             price_group(price_icon, size=(260, 52), y=-2),
         ]))
     return ui(name, [top(y, (1080, 280))], [section_title(title, 0)] + buttons)
