@@ -11,6 +11,7 @@
 
 #include "core/character_data.h"
 #include "core/skill_data.h"
+#include "fx/resource_fly_effect.h"
 #include "platform/core/clock_source.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/system/date_time.h"
@@ -124,6 +125,9 @@ TEST_F(ShopDaily, TheSkillAndTheBundleArePaidAndSourcedFromTheShop) {
   ASSERT_TRUE(Press(kConfirm));
   EXPECT_EQ(SaveDataObject::GetGemAmount(), 0);
   EXPECT_EQ(SaveDataObject::GetKey01(), 10);
+  ASSERT_TRUE(ResourceFlyEffect::Find());
+  EXPECT_EQ(ResourceFlyEffect::Find()->activeFlights().size(), 10u);
+  EXPECT_EQ(ResourceFlyEffect::Find()->icons()[0]->sprite(), ResourceFlyEffect::Find()->resourceSprites[2]);
   EXPECT_TRUE(log->Contains("TryPurchaseDailyItem03 : 1\t10\t90"));
   EXPECT_TRUE(Shown(std::string(kBundle) + "/Claimed"));
   // The key text of the resource bar follows.

@@ -2,6 +2,7 @@
 // purchase spends and grants, and the gem packs' failure through the store purchase service,
 // which the shop reaches by name only.
 #include "ads/iap_manager.h"
+#include "fx/resource_fly_effect.h"
 #include "platform/assets/named_types.h"
 #include "tests/screens/shop_world.h"
 
@@ -119,6 +120,8 @@ TEST_F(ShopPacks, GoldPacksArePaidInGemsFromTheShop) {
   EXPECT_EQ(SaveDataObject::GetGemAmount(), 0);
   EXPECT_EQ(SaveDataObject::GetGoldAmount(), 1500);
   EXPECT_FALSE(Shown("GoldGemPopup"));
+  ASSERT_TRUE(ResourceFlyEffect::Find());
+  EXPECT_EQ(ResourceFlyEffect::Find()->activeFlights().size(), 20u);
   const auto spent = SentNamed("currency_spent");
   const auto earned = SentNamed("currency_earned");
   ASSERT_EQ(spent.size(), 1u);

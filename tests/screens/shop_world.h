@@ -27,22 +27,25 @@ namespace shoptest {
 
 inline constexpr const char* kShop = "Canvas/Menu/Panels/ShopUI";
 
-class ShopWorld : public stagetest::StageScene {
+// On the headless battle scene, or (Base = StageWindow) on the same scene in a real window.
+template <class Base = stagetest::StageScene>
+class ShopWorldOn : public Base {
  protected:
   void SetUp() override {
-    StageScene::SetUp();
+    Base::SetUp();
+    if (this->IsSkipped()) return;
     // Nobody answers: the game day stays the new player's unless a test runs a time server.
     NetTimeChecker::SetServerOverride({"127.0.0.1:9"});
   }
 
   // Stage 11 with the balances; the currency changes from here on reach `sent`.
   void LoadShop(std::int32_t gold, std::int32_t gem, std::int32_t key) {
-    Load(11);
+    this->Load(11);
     if (!platform::Object::FindAnyOfType<Velmora::Analytics::AnalyticsManager>()) TrackCurrencies();
-    Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");
-    Step();
+    Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(this->sent), "uid");
+    this->Step();
     SetBalances(gold, gem, key);
-    Step();
+    this->Step();
   }
   // The analytics facade, kept across scenes, following the currency events.
   void TrackCurrencies() {
@@ -54,7 +57,7 @@ class ShopWorld : public stagetest::StageScene {
     // Its backend check answers from a worker; the recorder goes in once it did.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!manager->backendReady && std::chrono::steady_clock::now() < end) {
-      Step();
+      this->Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(manager->backendReady);
@@ -67,11 +70,11 @@ class ShopWorld : public stagetest::StageScene {
   // As the tab bar opens and closes its panels.
   void Open() {
     shop()->OnUIEnabled();
-    Step();
+    this->Step();
   }
   void Close() {
     shop()->OnUIDisabled();
-    Step();
+    this->Step();
   }
 
   static ShopUIManager* shop() { return platform::Object::FindInScenes<ShopUIManager>(kShop); }
@@ -94,7 +97,7 @@ class ShopWorld : public stagetest::StageScene {
   // A click on the shop's object at `path` through the mouse; the frame after it runs.
   bool Press(std::string_view path) {
     const bool reached = testsupport::PressButton(std::string(kShop) + "/" + std::string(path));
-    Step();
+    this->Step();
     return reached;
   }
 
@@ -106,8 +109,10 @@ class ShopWorld : public stagetest::StageScene {
   }
   // Lets a playing warning run out, so that the next one can be told apart.
   void LetWarningEnd() {
-    StepUntil([] { return Warning() == "Idle"; }, 5);
+    this->StepUntil([] { return Warning() == "Idle"; }, 5);
   }
 };
+
+using ShopWorld = ShopWorldOn<>;
 
 }  // namespace shoptest
