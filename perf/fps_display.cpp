@@ -6,20 +6,13 @@
 #include <cmath>
 
 #include "analytics/analytics_manager.h"
+#include "core/float_text.h"
 #include "platform/core/time.h"
 #include "platform/input/screen.h"
 
 PLATFORM_REGISTER_COMPONENT(FPSDisplay)
 
 namespace {
-
-// A float's default text: the general format with at most 7 significant digits (12.5, 999).
-std::string FloatText(float v) {
-  std::string s = fmt::format("{:.7g}", v);
-  for (char& c : s)
-    if (c == 'e') c = 'E';
-  return s;
-}
 
 std::string OneDecimal(float v) { return fmt::format("{:.1f}", v); }
 

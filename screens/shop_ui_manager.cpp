@@ -116,10 +116,7 @@ void ShopUIManager::ApplyPriceColor(platform::Text* text, bool canAfford) {
 }
 
 platform::Color ShopUIManager::CharCardColor(std::int32_t h) const {
-  if (!charUIManager || charUIManager->btnColors.empty()) return platform::Color::Clear();
-  const auto& colors = charUIManager->btnColors;
-  const std::int32_t last = static_cast<std::int32_t>(colors.size()) - 1;
-  return colors[static_cast<std::size_t>(std::clamp(CharacterData::GetGrade(h) - 1, 0, last))];
+  return charUIManager ? charUIManager->GetGradeColor(CharacterData::GetGrade(h)) : platform::Color::Clear();
 }
 
 platform::Color ShopUIManager::SkillCardColor(std::int32_t s) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/resources.h"
+#include "platform/assets/sprite.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw.h"
@@ -66,7 +68,7 @@ TEST_F(TextDraws, TheRendererGetsRunsInlineSpritesAndPixelSize) {
   ASSERT_EQ(d.runs.size(), 4u);
   EXPECT_EQ(d.runs[2].kind, TextRun::Kind::Sprite);
   ASSERT_NE(d.runSprites[2], nullptr);
-  EXPECT_EQ(d.runSprites[2]->label, "Pwr");
+  EXPECT_EQ(d.runSprites[2], Resources::Load<Sprite>("Sprites/Inline/Pwr"));
   EXPECT_EQ(d.runs[3].color, (Color{0.5f, 0.5f, 0.5f, 0.5f}));
 }
 

@@ -27,8 +27,8 @@ TEST_F(Sprites, GeneratedPicturesAnswerTheScreensPathsStably) {
     const char* label;
   };
   const Case cases[] = {
-      {"Sprites/UI/HeroIcon/12001", SpriteShape::RoundedRect, "12001"},
-      {"Sprites/UI/HeroIcon/Shape/12001", SpriteShape::Circle, ""},
+      {"Sprites/UI/HeroIcon/12999", SpriteShape::RoundedRect, "12999"},  // past the drawn icons
+      {"Sprites/UI/HeroIcon/Shape/12999", SpriteShape::Circle, ""},
       {"Sprites/UI/SkillIcon/IconFire", SpriteShape::Circle, "Fire"},
       {"Sprites/Buffs/Buff99", SpriteShape::Diamond, "99"},  // past the drawn icons
       {"Sprites/UI/BuffIcon/13001", SpriteShape::Diamond, "13001"},
@@ -46,8 +46,8 @@ TEST_F(Sprites, GeneratedPicturesAnswerTheScreensPathsStably) {
     auto again = GenerateSprite(c.path);
     EXPECT_EQ(again->color, s->color);
   }
-  EXPECT_FALSE(Resources::Load<Sprite>("Sprites/UI/HeroIcon/12001")->color ==
-               Resources::Load<Sprite>("Sprites/UI/HeroIcon/12002")->color);
+  EXPECT_FALSE(Resources::Load<Sprite>("Sprites/UI/HeroIcon/12998")->color ==
+               Resources::Load<Sprite>("Sprites/UI/HeroIcon/12999")->color);
   EXPECT_EQ(Resources::Load<Sprite>("Datas/Nothing"), nullptr);
 }
 
