@@ -12,6 +12,8 @@
 #include "core/character_data.h"
 #include "core/skill_data.h"
 #include "fx/resource_fly_effect.h"
+#include "platform/ui/image.h"
+#include "screens/char_ui_manager.h"
 #include "platform/core/clock_source.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/system/date_time.h"
@@ -57,6 +59,9 @@ TEST_F(ShopDaily, TheHeroPickIsPricedByGradeAndBoughtOnlyWhenTheGemsAreThere) {
   EXPECT_EQ(TextAt(std::string(kHero) + "/GroupPrice/TextPrice")->text(), "80");
   EXPECT_EQ(TextAt(std::string(kHero) + "/TextCount")->text(), "X2");
   EXPECT_EQ(PriceColor(kHero), shop()->unaffordablePriceColor);
+  ASSERT_TRUE(shop()->charUIManager);
+  EXPECT_EQ(At(std::string(kHero) + "/InnerBg")->GetComponent<platform::Image>()->color(),
+            shop()->charUIManager->btnColors.at(2));
 
   // 79 gems: the gem warning plays instead of the popup, and nothing is spent.
   ASSERT_TRUE(Press(kHero));
