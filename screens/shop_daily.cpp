@@ -225,33 +225,30 @@ void ShopUIManager::CloseCharSkillPopup() {
   if (charSkillPopup) charSkillPopup->SetActive(false);
 }
 
-bool ShopUIManager::TryPurchaseDailyShopCharacter(std::int32_t h) {
-  DailyShopProduct* p = dShopProduct();
-  if (!p || p->item01State >= 1 || !IsForSale(h)) return false;
-  const std::int32_t price = Get2ndRewardPrice(h);
-  if (SaveDataObject::GetGemAmount() < price) {
-    StageController::ShowNotEnoughGem();
-    return false;
-  }
-  p->item01State = 1;
-  SaveDataObject::AddGem(-price);
-  SaveDataObject::AddCharCollected(h, 2);
-  RefreshDailyProductUI();
-  return true;
-}
+bool ShopUIManager::TryPurchaseDailyShopCharacter(std::int32_t h) { return TryPurchaseDailyCard(true, h); }
+bool ShopUIManager::TryPurchaseDailyShopSkill(std::int32_t s) { return TryPurchaseDailyCard(false, s); }
 
-bool ShopUIManager::TryPurchaseDailyShopSkill(std::int32_t s) {
+bool ShopUIManager::TryPurchaseDailyCard(bool isCharacter, std::int32_t num) {
   DailyShopProduct* p = dShopProduct();
-  if (!p || p->item02State >= 1 || !IsForSale(s)) return false;
-  const std::int32_t price = Get2ndRewardPrice(s);
-  if (SaveDataObject::GetGoldAmount() < price) {
-    StageController::ShowNotEnoughGold();
+  if (!p || !IsForSale(num)) return false;
+  std::int32_t& state = isCharacter ? p->item01State : p->item02State;
+  if (state >= 1) return false;
+  const std::int32_t price = Get2ndRewardPrice(num);
+  if ((isCharacter ? SaveDataObject::GetGemAmount() : SaveDataObject::GetGoldAmount()) < price) {
+    if (isCharacter) StageController::ShowNotEnoughGem();
+    else StageController::ShowNotEnoughGold();
     return false;
   }
-  p->item02State = 1;
-  Velmora::Analytics::AnalyticsManager::HintNextCurrencySource(Velmora::Analytics::AnalyticsSources::Shop);
-  SaveDataObject::AddGold(-price);
-  SaveDataObject::AddSkillCollected(s, 2);
+  state = 1;
+  if (isCharacter) {
+    // The gem spending of a hero carries no fresh source.
+    SaveDataObject::AddGem(-price);
+    SaveDataObject::AddCharCollected(num, 2);
+  } else {
+    Velmora::Analytics::AnalyticsManager::HintNextCurrencySource(Velmora::Analytics::AnalyticsSources::Shop);
+    SaveDataObject::AddGold(-price);
+    SaveDataObject::AddSkillCollected(num, 2);
+  }
   RefreshDailyProductUI();
   return true;
 }

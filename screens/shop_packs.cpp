@@ -161,25 +161,24 @@ void ShopUIManager::OnGachaConfirmButtonClicked() {
   if (done) CloseGachaPopup();
 }
 
-bool ShopUIManager::TryPerformKeyGacha(std::int32_t idx) {
-  if (!gachaCharUI || (idx != 0 && idx != 1)) return false;
-  if (SaveDataObject::GetKey01() < kKeyGachaPrices[idx]) {
-    StageController::ShowNotEnoughKey01();
-    return false;
-  }
-  SaveDataObject::AddKey01(-kKeyGachaPrices[idx]);
-  gachaCharUI->CharGachaButtonPush01(kGachaDraws[idx]);
-  return true;
-}
+bool ShopUIManager::TryPerformKeyGacha(std::int32_t idx) { return TryPerformGacha(true, idx); }
+bool ShopUIManager::TryPerformGemGacha(std::int32_t idx) { return TryPerformGacha(false, idx); }
 
-bool ShopUIManager::TryPerformGemGacha(std::int32_t idx) {
+bool ShopUIManager::TryPerformGacha(bool isKeyGacha, std::int32_t idx) {
   if (!gachaCharUI || (idx != 0 && idx != 1)) return false;
-  if (SaveDataObject::GetGemAmount() < kGemGachaPrices[idx]) {
-    StageController::ShowNotEnoughGem();
+  const std::int32_t cost = (isKeyGacha ? kKeyGachaPrices : kGemGachaPrices)[idx];
+  if ((isKeyGacha ? SaveDataObject::GetKey01() : SaveDataObject::GetGemAmount()) < cost) {
+    if (isKeyGacha) StageController::ShowNotEnoughKey01();
+    else StageController::ShowNotEnoughGem();
     return false;
   }
-  SaveDataObject::AddGem(-kGemGachaPrices[idx]);
-  gachaCharUI->CharGachaButtonPush02(kGachaDraws[idx]);
+  if (isKeyGacha) {
+    SaveDataObject::AddKey01(-cost);
+    gachaCharUI->CharGachaButtonPush01(kGachaDraws[idx]);
+  } else {
+    SaveDataObject::AddGem(-cost);
+    gachaCharUI->CharGachaButtonPush02(kGachaDraws[idx]);
+  }
   return true;
 }
 

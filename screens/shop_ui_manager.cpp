@@ -50,9 +50,7 @@ void ShopUIManager::DeclareMethods(platform::MethodTable& m) {
       .Method("CloseGachaPopup", &ShopUIManager::CloseGachaPopup)
       .Method("CloseGoldGemPopup", &ShopUIManager::CloseGoldGemPopup)
       .Method("PushOpenGemPurchase", &ShopUIManager::PushOpenGemPurchase)
-      .Method("PushOpenGoldPurchase", &ShopUIManager::PushOpenGoldPurchase)
-      .Method("OnUIEnabled", &ShopUIManager::OnUIEnabled)
-      .Method("OnUIDisabled", &ShopUIManager::OnUIDisabled);
+      .Method("PushOpenGoldPurchase", &ShopUIManager::PushOpenGoldPurchase);
 }
 
 // ---------------------------------------------------------------- life cycle

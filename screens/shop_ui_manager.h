@@ -153,6 +153,8 @@ class ShopUIManager : public platform::Component, public IUIManager {
   bool CanAffordGemGacha(std::int32_t i) const;
   platform::Color CharCardColor(std::int32_t h) const;
   platform::Color SkillCardColor(std::int32_t s) const;
+  bool TryPurchaseDailyCard(bool isCharacter, std::int32_t num);
+  bool TryPerformGacha(bool isKeyGacha, std::int32_t idx);
   std::shared_ptr<platform::Sprite> CurrencyIcon(CurrencyType type, std::size_t needed) const;
   void OnIapPurchaseFailed();
 

@@ -12,12 +12,12 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from json_file import dump  # noqa: E402
+from make_buff_assets import disc, rect, render  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
 ASSETS = "assets"
 SPRITES = os.path.join(ASSETS, "Sprites", "UI", "Shop")
 PX = 128
-SAMPLES = 3
 
 GOLD = (255, 196, 40)
 GOLD_EDGE = (196, 128, 16)
@@ -32,40 +32,11 @@ PURPLE = (176, 96, 255)
 
 def draw(path, layers, size=PX):
     """layers: (inside(x, y) -> bool, colour) from the back to the front, x and y in 0..1."""
-    rows = bytearray()
-    for py in range(size):
-        rows.append(0)
-        for px in range(size):
-            r = g = b = a = 0.0
-            for i in range(SAMPLES):
-                for j in range(SAMPLES):
-                    x = (px + (i + 0.5) / SAMPLES) / size
-                    y = (py + (j + 0.5) / SAMPLES) / size
-                    for inside, colour in reversed(layers):
-                        if inside(x, y):
-                            r += colour[0]
-                            g += colour[1]
-                            b += colour[2]
-                            a += 1
-                            break
-            n = SAMPLES * SAMPLES
-            if a:
-                rows += bytes((int(r / a), int(g / a), int(b / a), int(round(a / n * 255))))
-            else:
-                rows += bytes((0, 0, 0, 0))
-    write_rgba(path, size, size, rows)
-
-
-def disc(cx, cy, radius):
-    return lambda x, y: math.hypot(x - cx, y - cy) <= radius
+    write_rgba(path, size, size, render(layers, size))
 
 
 def ring(cx, cy, inner, outer):
     return lambda x, y: inner <= math.hypot(x - cx, y - cy) <= outer
-
-
-def box(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
 
 
 def diamond(cx, cy, w, h):
@@ -93,23 +64,23 @@ def coin_layers(cx, cy, r):
 
 def gem_layers(cx, cy, w, h):
     return [(diamond(cx, cy, w, h), GEM_EDGE), (shrink(diamond(cx, cy, w, h), cx, cy - h * 0.05, 0.8), GEM),
-            (box(cx - w * 0.12, cy - h * 0.4, cx - w * 0.02, cy - h * 0.22), (220, 250, 255))]
+            (rect(cx - w * 0.12, cy - h * 0.4, cx - w * 0.02, cy - h * 0.22), (220, 250, 255))]
 
 
 def key_layers(cx, cy, s):
     bow = ring(cx - 0.22 * s, cy, 0.09 * s, 0.2 * s)
-    shaft = box(cx - 0.04 * s, cy - 0.05 * s, cx + 0.36 * s, cy + 0.05 * s)
-    teeth = lambda x, y: box(cx + 0.16 * s, cy, cx + 0.23 * s, cy + 0.18 * s)(x, y) or \
-        box(cx + 0.28 * s, cy, cx + 0.35 * s, cy + 0.14 * s)(x, y)
+    shaft = rect(cx - 0.04 * s, cy - 0.05 * s, cx + 0.36 * s, cy + 0.05 * s)
+    teeth = lambda x, y: rect(cx + 0.16 * s, cy, cx + 0.23 * s, cy + 0.18 * s)(x, y) or \
+        rect(cx + 0.28 * s, cy, cx + 0.35 * s, cy + 0.14 * s)(x, y)
     edge = lambda x, y: bow(x, y) or shaft(x, y) or teeth(x, y)
     return [(lambda x, y: any(edge(x + dx, y + dy) for dx in (-0.02, 0.02) for dy in (-0.02, 0.02)), KEY_EDGE),
             (edge, KEY)]
 
 
 def chest_layers(lid_colour):
-    return [(box(0.12, 0.38, 0.88, 0.86), CHEST_EDGE), (box(0.16, 0.42, 0.84, 0.82), CHEST),
-            (box(0.1, 0.26, 0.9, 0.44), CHEST_EDGE), (box(0.14, 0.29, 0.86, 0.41), lid_colour),
-            (box(0.45, 0.38, 0.55, 0.56), GOLD)]
+    return [(rect(0.12, 0.38, 0.88, 0.86), CHEST_EDGE), (rect(0.16, 0.42, 0.84, 0.82), CHEST),
+            (rect(0.1, 0.26, 0.9, 0.44), CHEST_EDGE), (rect(0.14, 0.29, 0.86, 0.41), lid_colour),
+            (rect(0.45, 0.38, 0.55, 0.56), GOLD)]
 
 
 def coins_pile(count):

@@ -2,8 +2,11 @@
 // purchase spends and grants, and the gem packs' failure through the store purchase service,
 // which the shop reaches by name only.
 #include "ads/iap_manager.h"
+#include "core/character_data.h"
 #include "fx/resource_fly_effect.h"
 #include "platform/assets/named_types.h"
+#include "platform/ui/image.h"
+#include "screens/char_ui_manager.h"
 #include "tests/screens/shop_world.h"
 
 namespace shoptest {
@@ -131,6 +134,73 @@ TEST_F(ShopPacks, GoldPacksArePaidInGemsFromTheShop) {
   // With no gems left every gold pack's price turns.
   for (const char* b : {"ButtonItem01", "ButtonItem02"})
     EXPECT_EQ(TextAt(std::string("Panel/Golds/") + b + "/GroupPrice/TextPrice")->color(), shop()->unaffordablePriceColor);
+}
+
+
+std::int32_t AllHeroCards() {
+  std::int32_t n = 0;
+  for (std::int32_t h : CharacterData::GetAllNum()) n += SaveDataObject::GetCharCollected(h);
+  return n;
+}
+
+TEST_F(ShopPacks, TheKeyGachaSellsTenAndAHundredDrawsForKeys) {
+  LoadShop(0, 0, 9);
+  Open();
+  platform::Text* ten = TextAt("Panel/GachaKey/ButtonItem01/GroupPrice/TextPrice");
+  platform::Text* hundred = TextAt("Panel/GachaKey/ButtonItem02/GroupPrice/TextPrice");
+  EXPECT_EQ(ten->text(), "10");
+  EXPECT_EQ(hundred->text(), "100");
+  EXPECT_EQ(ten->color(), shop()->unaffordablePriceColor);
+  ASSERT_TRUE(Press("Panel/GachaKey/ButtonItem01"));
+  EXPECT_EQ(Warning(), "NoKey01");
+  EXPECT_FALSE(Shown("GachaPopup"));
+  EXPECT_EQ(SaveDataObject::GetKey01(), 9);
+  LetWarningEnd();
+
+  SaveDataObject::AddKey01(91);
+  EXPECT_EQ(ten->color(), platform::Color::White());
+  EXPECT_EQ(hundred->color(), platform::Color::White());
+  for (const char* button : {"ButtonItem01", "ButtonItem02"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Press(std::string("Panel/GachaKey/") + button));
+    ASSERT_TRUE(Shown("GachaPopup"));
+    EXPECT_EQ(Warning(), "Idle");
+    if (std::string(button) == "ButtonItem01") ASSERT_TRUE(Press("GachaPopup/PopupWindow/ButtonClose"));
+  }
+  EXPECT_EQ(TextAt("GachaPopup/PopupWindow/ButtonConfirm/TextCost")->text(), "100");
+  const std::int32_t cards = AllHeroCards();
+  ASSERT_TRUE(Press("GachaPopup/PopupWindow/ButtonConfirm"));
+  EXPECT_EQ(SaveDataObject::GetKey01(), 0);
+  EXPECT_EQ(AllHeroCards(), cards + 100);
+  EXPECT_FALSE(Shown("GachaPopup"));
+}
+
+TEST_F(ShopPacks, TheChancePopupShowsEachGradeThatCanBeDrawn) {
+  LoadShop(0, 5000, 100);
+  Open();
+  struct Case {
+    const char* button;
+    std::int32_t (*rate)(std::int32_t);
+  };
+  bool someHidden = false;
+  for (const Case& c : {Case{"Panel/GachaKey/ButtonItem01", &CharacterData::GetChanceRatePerGrade},
+                        Case{"Panel/GachaGem/ButtonItem01", &CharacterData::GetSpecialChanceRatePerGrade}}) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(Press(c.button));
+    ASSERT_TRUE(Shown("GachaPopup"));
+    for (std::int32_t grade = 1; grade <= 5; ++grade) {
+      SCOPED_TRACE(grade);
+      const std::string row = "GachaPopup/PopupWindow/GachaChance/ImageCardChance0" + std::to_string(grade);
+      const std::int32_t rate = c.rate(grade);
+      EXPECT_EQ(Shown(row), rate > 0);
+      someHidden |= rate == 0;
+      if (rate <= 0) continue;
+      EXPECT_EQ(TextAt(row + "/TextChance")->text(), std::to_string(rate) + "%");
+      EXPECT_EQ(At(row)->GetComponent<platform::Image>()->color(), shop()->charUIManager->btnColors.at(grade - 1));
+    }
+    ASSERT_TRUE(Press("GachaPopup/PopupWindow/ButtonClose"));
+  }
+  EXPECT_TRUE(someHidden) << "the shipped weights leave a grade out of one of the draws";
 }
 
 }  // namespace
