@@ -242,23 +242,33 @@ def nova(num, main, ring):
     return skill_root(num, children), clip
 
 
-# Skill number → its object: the colour family follows the skill's own (red, blue, yellow).
-SKILL_OBJECTS = {
-    1: lambda n: laser(n, "#FF3B30", "#FFB199"),
-    2: lambda n: pulse(n, "#2F7BFF", "#9CE3FF"),
-    3: lambda n: projectile(n, "#FFD60A", "#FFF3A0"),
-    4: lambda n: storm(n, "#FF6A3D"),
-    5: lambda n: scattered(n, "#A8E6FF", "#E6FAFF"),
-    6: lambda n: nova(n, "#FFC83D", "#FFF0B0"),
-    7: lambda n: laser(n, "#FF2D95", "#FFC2E2", twin=True),
-    8: lambda n: projectile(n, "#24E0FF", "#C4F6FF"),
-    9: lambda n: scattered(n, "#FFF36B", "#FFFFFF", bolts=True),
-    10: lambda n: pulse(n, "#FF5A1F", "#FFD0A0"),
-    11: lambda n: storm(n, "#35D0FF"),
-    12: lambda n: laser(n, "#FFB000", "#FFF1B8"),
-    13: lambda n: scattered(n, "#FF7A00", "#FFD36B"),
-    14: lambda n: pulse(n, "#4D6BFF", "#E0E8FF", back_cam=True),
+# Skill number → its look: the kind of object, its main and second colour, and the kind's
+# options. The colour family follows the skill's own (red, blue, yellow). The skills' preview
+# clips (make_skill_videos.py) draw the same looks.
+SKILL_LOOKS = {
+    1: ("laser", "#FF3B30", "#FFB199", {}),
+    2: ("pulse", "#2F7BFF", "#9CE3FF", {}),
+    3: ("projectile", "#FFD60A", "#FFF3A0", {}),
+    4: ("storm", "#FF6A3D", None, {}),
+    5: ("scattered", "#A8E6FF", "#E6FAFF", {}),
+    6: ("nova", "#FFC83D", "#FFF0B0", {}),
+    7: ("laser", "#FF2D95", "#FFC2E2", {"twin": True}),
+    8: ("projectile", "#24E0FF", "#C4F6FF", {}),
+    9: ("scattered", "#FFF36B", "#FFFFFF", {"bolts": True}),
+    10: ("pulse", "#FF5A1F", "#FFD0A0", {}),
+    11: ("storm", "#35D0FF", None, {}),
+    12: ("laser", "#FFB000", "#FFF1B8", {}),
+    13: ("scattered", "#FF7A00", "#FFD36B", {}),
+    14: ("pulse", "#4D6BFF", "#E0E8FF", {"back_cam": True}),
 }
+
+KINDS = {"laser": laser, "pulse": pulse, "projectile": projectile, "storm": storm, "scattered": scattered, "nova": nova}
+
+
+def skill_object(num):
+    kind, main, second, options = SKILL_LOOKS[num]
+    colours = (main,) if second is None else (main, second)
+    return KINDS[kind](num, *colours, **options)
 
 
 def skills():
@@ -267,7 +277,7 @@ def skills():
     write("Animations/Skills/Idle.clip", {"length": 0.1, "curves": [curve("Look", "active", [key_flag(0, False)])]})
     for num in range(1, SKILLS + 1):
         name = "Skill%02d" % num
-        template, clip = SKILL_OBJECTS[num](num)
+        template, clip = skill_object(num)
         write("Prefabs/Skills/%s.json" % name, template)
         write("Animations/Skills/%s.clip" % name, clip)
         states.append({"name": name, "clip": "Animations/Skills/" + name, "transitions": [{"to": "Idle", "exit": True}]})

@@ -1,10 +1,12 @@
 // A sprite: a picture the UI and the board draw. Either an image file (png; the renderer loads
-// its pixels) or, where no art exists, a generated picture: a coloured shape with a short label.
+// its pixels), pixels made at run time (a video frame), or, where no art exists, a generated
+// picture: a coloured shape with a short label.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/assets/pixel_image.h"
 #include "platform/core/math.h"
 #include "platform/core/resource.h"
 
@@ -19,6 +21,8 @@ class Sprite : public Resource {
   Vec2 pixelSize{64, 64};       // width and height in pixels
   float pixelsPerUnit = 100;    // pixels per world unit (UI native size is pixelSize * 100 / this)
   std::string imageFile;        // absolute path of the png, empty for a generated sprite
+  // Pixels made at run time, drawn in place of a file; an empty picture draws nothing.
+  std::shared_ptr<PixelImage> pixels;
 
   // --- generated sprites (imageFile empty)
   bool generated = false;

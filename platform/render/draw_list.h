@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/assets/pixel_image.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -17,8 +19,9 @@ enum class DrawKind {
   Circle,       // filled disc: `center`, diameter `size.x`
   Polyline,     // `points` with `widths` per point, colours from `color` to `endColor`
   Text,         // `text` at `fontPixels`, centred on `center`, `outlineColor` when its alpha > 0
-  Image,        // a picture file `imagePath` stretched to `center`/`size`, tinted by `color`;
-                // without a file: a shape in `color` with `label` on it (a generated picture)
+  Image,        // a picture file `imagePath` (or the in-memory `pixels`) stretched to
+                // `center`/`size`, tinted by `color`; with neither: a shape in `color` with
+                // `label` on it (a generated picture)
 };
 
 // A coloured part of a text (rich text), or a line break.
@@ -58,6 +61,7 @@ struct DrawItem {
   float lineSpacing = 1;        // Text: line height multiplier
   Vec2 align{0.5f, 0.5f};       // Text: place inside the `center`/`size` box (0 left/top, 1 right/bottom)
   std::string imagePath;        // Image: a real file, "" for a generated picture
+  std::shared_ptr<const PixelImage> pixels;  // Image: a picture made at run time (never empty)
   Vec2 uvMin{0, 0}, uvMax{1, 1};  // Image: the part of the file drawn (0..1, origin top-left)
   PictureShape shape = PictureShape::Rect;  // Image without a file
   Color labelColor = Color::White();        // Image without a file: colour of `text`, tint applied

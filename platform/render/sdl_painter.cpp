@@ -74,6 +74,8 @@ SdlPainter::~SdlPainter() {
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : images_)
     if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [key, t] : pixelTextures_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
   if (ttfStarted_) TTF_Quit();
@@ -314,10 +316,40 @@ SDL_Texture* SdlPainter::ImageTexture(const std::string& path, int& w, int& h) {
   return it->second.texture;
 }
 
+SDL_Texture* SdlPainter::PixelTexture(const std::shared_ptr<const PixelImage>& pixels) {
+  if (!pixels || pixels->empty() || pixels->rgba.size() < static_cast<std::size_t>(pixels->width) * pixels->height * 4)
+    return nullptr;
+  auto& t = pixelTextures_[pixels.get()];
+  const bool same = !t.source.expired() && t.source.lock() == pixels;
+  if (!same || t.w != pixels->width || t.h != pixels->height) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t = {};
+    t.source = pixels;
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixels->width,
+                                  pixels->height);
+    if (!t.texture) {
+      Log::Warning("[Render] cannot make a {}x{} picture: {}", pixels->width, pixels->height, SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    t.w = pixels->width;
+    t.h = pixels->height;
+    t.version = pixels->version - 1;  // upload below
+  }
+  if (t.version != pixels->version) {
+    SDL_UpdateTexture(t.texture, nullptr, pixels->rgba.data(), pixels->width * 4);
+    t.version = pixels->version;
+  }
+  t.lastUsed = frame_;
+  return t.texture;
+}
+
 void SdlPainter::DrawImage(const DrawItem& item) {
-  if (!item.imagePath.empty()) {
-    int w = 0, h = 0;
-    if (SDL_Texture* tex = ImageTexture(item.imagePath, w, h)) {
+  if (item.pixels || !item.imagePath.empty()) {
+    int w = item.pixels ? item.pixels->width : 0, h = item.pixels ? item.pixels->height : 0;
+    SDL_Texture* tex = item.pixels ? PixelTexture(item.pixels) : ImageTexture(item.imagePath, w, h);
+    if (item.pixels && !tex) return;  // nothing to show yet
+    if (tex) {
       SDL_Color s = ToSdl(item.color);
       SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
       SDL_SetTextureAlphaMod(tex, s.a);
@@ -358,6 +390,14 @@ void SdlPainter::DrawImage(const DrawItem& item) {
 }
 
 void SdlPainter::EvictUnused() {
+  for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
+    if (frame_ - it->second.lastUsed > kCacheFrames || it->second.source.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = pixelTextures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kCacheFrames) {
       SDL_DestroyTexture(it->second.texture);

@@ -54,6 +54,7 @@ class SdlPainter {
   TTF_Font* Font(int pixels, int outline, bool bold);
   CachedTexture* TextTexture(const std::string& text, int pixels, int outline, bool bold);
   SDL_Texture* ImageTexture(const std::string& path, int& w, int& h);
+  SDL_Texture* PixelTexture(const std::shared_ptr<const PixelImage>& pixels);
   void EvictUnused();
 
   SDL_Renderer* renderer_;
@@ -61,6 +62,15 @@ class SdlPainter {
   std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;
   std::map<TextKey, CachedTexture> texts_;
   std::map<std::string, CachedTexture> images_;
+  // Textures of pictures made at run time, re-uploaded when their version moves on.
+  struct CachedPixels {
+    std::weak_ptr<const PixelImage> source;  // a new picture at the same address is not this one
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t version = 0;
+    std::int64_t lastUsed = 0;
+  };
+  std::map<const PixelImage*, CachedPixels> pixelTextures_;
   std::int64_t frame_ = 0;
   bool warnedNoFont_ = false;
 };

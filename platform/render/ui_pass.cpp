@@ -66,9 +66,10 @@ DrawItem FromUi(const UiDraw& d, float screenHeight, const Color* shadow) {
   if (!s) {
     item.kind = DrawKind::Rect;
     item.color = tint;
-  } else if (!s->imageFile.empty()) {
+  } else if (s->pixels || !s->imageFile.empty()) {
     item.kind = DrawKind::Image;
     item.imagePath = s->imageFile;
+    item.pixels = s->pixels;
     item.uvMin = {d.uv.x, 1 - d.uv.yMax()};
     item.uvMax = {d.uv.xMax(), 1 - d.uv.y};
     item.color = tint;
@@ -89,6 +90,8 @@ void AppendCanvasItems(DrawList& out) {
   for (const UiDraw& d : Canvas::CollectDraws()) {
     // Text scaled below a pixel (a popup shrunk away) shows nothing, as world text does.
     if (d.kind == UiDraw::Kind::Text && d.fontSize < 1) continue;
+    // A picture made at run time with nothing in it yet (a stopped video) shows nothing.
+    if (d.sprite && d.sprite->pixels && d.sprite->pixels->empty()) continue;
     if (d.hasShadow) out.items.push_back(FromUi(d, h, &d.shadowColor));
     out.items.push_back(FromUi(d, h, nullptr));
   }

@@ -27,10 +27,13 @@ def image(color=WHITE, sprite=None, raycast=False, **fields):
     return comp("Image", **fields)
 
 
-def text(value, size, color=WHITE, bold=False, align="MiddleCenter", wrap=None):
+def text(value, size, color=WHITE, bold=False, align="MiddleCenter", wrap=None, rich=False):
+    """rich: the value may colour its words with <color=#RRGGBB>...</color>."""
     fields = {"text": value, "fontSize": size, "alignment": align, "bold": bold}
     if wrap is not None:
         fields["wrap"] = wrap
+    if rich:
+        fields["richText"] = True
     return comp("Text", **fields, color=color, raycastTarget=False)
 
 

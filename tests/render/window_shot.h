@@ -27,6 +27,13 @@ class WindowShot {
   WindowShot& operator=(const WindowShot&) = delete;
 
   bool ok() const { return shot_ != nullptr; }
+  int width() const { return shot_->w; }
+  int height() const { return shot_->h; }
+  SDL_Color Pixel(int x, int y) const {
+    SDL_Color c{0, 0, 0, 255};
+    SDL_GetRGB(static_cast<const Uint32*>(shot_->pixels)[y * (shot_->pitch / 4) + x], shot_->format, &c.r, &c.g, &c.b);
+    return c;
+  }
   // Pixels inside the rectangle (clipped to the picture) that are not black.
   int Lit(int x0, int y0, int x1, int y1) const {
     int n = 0;

@@ -18,13 +18,17 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 }
 
 void HeadlessWorld::SetUp() {
+  Restart();
+  platform::Log::AddSink(log);
+  dataDir_ = MakeTempDir("lb_data");
+}
+
+void HeadlessWorld::Restart() {
   platform::ResetHooks::ResetAll();
   auto clock = std::make_unique<platform::ManualClock>();
   realClock_ = clock.get();
   platform::Engine::Reset(std::move(clock));
   platform::Random::InitState(12345);
-  platform::Log::AddSink(log);
-  dataDir_ = MakeTempDir("lb_data");
 }
 
 void HeadlessWorld::TearDown() {

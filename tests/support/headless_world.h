@@ -18,6 +18,9 @@ class HeadlessWorld : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The app started again on the same data folder: every process-wide state reset and a new
+  // engine, the log capture kept.
+  void Restart();
 
   // Runs `frames` frames of `step` seconds each.
   void Step(int frames = 1, double step = 1.0 / 60.0) { platform::Engine::Get().StepFrames(frames, step); }
