@@ -1,6 +1,6 @@
 // The battle scene with its shop, headless: a new player on stage 11 (the shop's tab is open
-// from there), balances set through the save's own operations, the shop opened as the tab bar
-// opens it, and its buttons pressed with the mouse through the input path.
+// from there), balances set through the save's own operations, the shop opened from its tab, and
+// its buttons pressed with the mouse through the input path.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,6 +41,10 @@ class ShopWorldOn : public Base {
   // Stage 11 with the balances; the currency changes from here on reach `sent`.
   void LoadShop(std::int32_t gold, std::int32_t gem, std::int32_t key) {
     this->Load(11);
+    // The menu came up before the stage was set: shown again, as at every stage's set-up, its
+    // tab bar reads stage 11 and opens the shop's tab.
+    StageController::sc->ShowMenu(false);
+    StageController::sc->ShowMenu(true);
     if (!platform::Object::FindAnyOfType<Velmora::Analytics::AnalyticsManager>()) TrackCurrencies();
     Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(this->sent), "uid");
     this->Step();
@@ -67,14 +71,13 @@ class ShopWorldOn : public Base {
     SaveDataObject::AddGem(gem - SaveDataObject::GetGemAmount());
     SaveDataObject::AddKey01(key - SaveDataObject::GetKey01());
   }
-  // As the tab bar opens and closes its panels.
-  void Open() {
-    shop()->OnUIEnabled();
+  // The shop's tab and the play tab of the tab bar, clicked.
+  void Open() { ASSERT_TRUE(PressTab("MenuShop")); }
+  void Close() { ASSERT_TRUE(PressTab("MenuPlay")); }
+  bool PressTab(const std::string& tab) {
+    const bool reached = testsupport::PressButton("Canvas/Menu/MenuBar/" + tab);
     this->Step();
-  }
-  void Close() {
-    shop()->OnUIDisabled();
-    this->Step();
+    return reached;
   }
 
   static ShopUIManager* shop() { return platform::Object::FindInScenes<ShopUIManager>(kShop); }
