@@ -14,6 +14,7 @@
 #include "fx/resource_fly_effect.h"
 #include "platform/ui/image.h"
 #include "screens/char_ui_manager.h"
+#include "screens/skill_ui_manager.h"
 #include "platform/core/clock_source.h"
 #include "platform/core/reset_hooks.h"
 #include "platform/system/date_time.h"
@@ -110,6 +111,10 @@ TEST_F(ShopDaily, TheSkillAndTheBundleArePaidAndSourcedFromTheShop) {
   SetPicks(kGradeThreeHero, skill, 1);
   Open();
   EXPECT_EQ(TextAt(std::string(kSkill) + "/GroupPrice/TextPrice")->text(), "300");
+  // The skill's card takes its colour's third tier on the skill screen.
+  ASSERT_TRUE(shop()->skillUIManager);
+  EXPECT_EQ(At(std::string(kSkill) + "/InnerBg")->GetComponent<platform::Image>()->color(),
+            shop()->skillUIManager->btnColors.at(6 + static_cast<std::size_t>(SkillData::GetPropColor(skill))));
   EXPECT_EQ(TextAt(std::string(kBundle) + "/GroupPrice/TextPrice")->text(), "90");
   EXPECT_EQ(TextAt(std::string(kBundle) + "/TextCount")->text(), "X10");
 
