@@ -123,14 +123,16 @@ def skill_button():
         ]),
         ui("ItemIcon", [rect(pos=(0, 70), size=(190, 190)), image()]),
         ui("IconProperty", [rect(pos=(-100, 150), size=(64, 64)), image()]),
+        # The texts stand on a dark band, readable on every colour and tier.
+        ui("TextBand", [rect(pos=(0, -84), size=(BTN_W - 16, 104)), image("#00000073")]),
         ui("Text_Level", [rect(pos=(0, -60), size=(BTN_W - 30, 56)), text("Lv.0", 44, bold=True)]),
         ui("Text_Power", [rect(pos=(0, -108), size=(BTN_W - 30, 44)), text("0%", 36, "#FFE082FF", bold=True)]),
         card_bar(BTN_W - 50, 46, -160),
-        ui("ImageUpgrade", [rect(pos=(112, 150), size=(60, 60)), image("#FFFFFFFF", "Sprites/UI/SkillScreen/UpgradeArrow")], active=False),
+        ui("ImageUpgrade", [rect(pos=(108, 146), size=(60, 60)), image("#FFFFFFFF", "Sprites/UI/SkillScreen/UpgradeArrow")], active=False),
         ui("ImageBlock", [rect(size=(BTN_W - 16, BTN_H - 16)), image("#000000A0")], [
             ui("Lock", [rect(pos=(0, 70), size=(110, 110)), image("#FFFFFFFF", "Sprites/UI/SkillScreen/Lock")]),
         ], active=False),
-        ui("ImageBadge", [rect((0, 1), pos=(36, -36), size=(44, 44)), image("#FFFFFFFF", "Sprites/UI/SkillScreen/BadgeNew")]),
+        ui("ImageBadge", [rect((1, 1), pos=(-14, -14), size=(40, 40)), image("#FFFFFFFF", "Sprites/UI/SkillScreen/BadgeNew")]),
         dev("BUp", "+", -40),
         dev("BDown", "-", -100),
     ])

@@ -33,7 +33,7 @@ def panel():
         ui("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(1000, 90)), text("SKILLS", 72, bold=True)]),
         ui("SelectedBoard", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -125), size=(1020, 300))],
            [slot(name, color, (i - 1) * 340) for i, (name, color) in enumerate(SLOTS)]),
-        ui("SkillPanel", [rect((0, 0), (1, 1), pivot=(0.5, 1), pos=(0, -LIST_TOP / 2), size=(-20, -LIST_TOP - 10)),
+        ui("SkillPanel", [rect((0, 0), (1, 1), pivot=(0.5, 1), pos=(0, -LIST_TOP), size=(-20, -LIST_TOP - 10)),
                           image(BOARD_BG)], [
             ui("View", [fill((-20, -20)), image("#00000000", raycast=True), comp("Mask", showMaskGraphic=False),
                         comp("ScrollView", content=ref(HOLDER + "/Panel/SkillPanel/View/Content"),
@@ -48,8 +48,9 @@ def panel():
     ], active=False)
 
 
-def card_bar(width, height, y):
-    return ui("Slider", [rect(pos=(0, y), size=(width, height))], [
+def card_bar(width, height, y, x=0):
+    """The card bar (the screen sets how far "Fill" reaches) with the card count over it."""
+    return ui("Slider", [rect(pos=(x, y), size=(width, height))], [
         ui("FillMask", [fill(), image("#0D1220FF"), comp("Mask", showMaskGraphic=True)], [
             ui("FillArea", [fill((-8, -8))], [ui("Fill", [fill(), image("#4CAF50FF")])]),
         ]),
@@ -69,7 +70,7 @@ def top_card():
         ui("TextLevel", [rect(pos=(190, 120), size=(460, 80)), text("Lv.0", 60, bold=True)]),
         ui("PowerLabel", [rect(pos=(190, 45), size=(460, 50)), text("POWER", 34, "#FFFFFFB3", bold=True)]),
         ui("TextPwr", [rect(pos=(190, -10), size=(460, 70)), text("0%", 54, "#FFE082FF", bold=True)]),
-        card_bar(440, 56, -120),
+        card_bar(420, 56, -120, x=190),
         ui("LvUpFlash", [rect(size=(600, 600)), image("#FFFFFF80", "Sprites/Board/Ring")], active=False),
     ])
 
