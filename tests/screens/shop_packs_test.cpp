@@ -7,6 +7,7 @@
 #include "platform/assets/named_types.h"
 #include "platform/ui/image.h"
 #include "screens/char_ui_manager.h"
+#include "screens/gacha_char_ui_manager.h"
 #include "tests/screens/shop_world.h"
 
 namespace shoptest {
@@ -145,6 +146,9 @@ std::int32_t AllHeroCards() {
 
 TEST_F(ShopPacks, TheKeyGachaSellsTenAndAHundredDrawsForKeys) {
   LoadShop(0, 0, 9);
+  // The battle scene does not hold the hero board yet: one of its own stands in.
+  if (!shop()->gachaCharUI)
+    shop()->gachaCharUI = platform::Object::Create("GachaCharUI")->AddComponent<GachaCharUIManager>();
   Open();
   platform::Text* ten = TextAt("Panel/GachaKey/ButtonItem01/GroupPrice/TextPrice");
   platform::Text* hundred = TextAt("Panel/GachaKey/ButtonItem02/GroupPrice/TextPrice");
