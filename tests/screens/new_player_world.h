@@ -193,12 +193,16 @@ class NewPlayerWorld : public testsupport::HeadlessWorld {
       if (StageController::IsPlayerInput() && !board->isCircleStop && !TutorialManager::isBlockInput) LinkLongest();
       else Step();
     }
-    ADD_FAILURE() << "stage " << stage << " never ended";
+    ADD_FAILURE() << "stage " << stage << " never ended; state " << static_cast<int>(StageController::sc->gameState)
+                  << ", offer open " << (BuffManager::bf && BuffManager::bf->offerOpen()) << ", circles " << board->circles.size()
+                  << ", stopped " << board->isCircleStop;
     return false;
   }
-  // Plays the stage set up now until it is won (a lost one retried), then its next-stage button.
+  // Starts the stage set up now and plays it until it is won (a lost one retried), then presses
+  // its next-stage button.
   void WinAndGoOn() {
     const int stage = StageController::CurrentPlayingStageId;
+    Start();
     for (int tries = 0;; ++tries) {
       ASSERT_LT(tries, 5) << "stage " << stage << " lost again and again";
       if (PlayToTheEnd(stage)) break;

@@ -120,8 +120,7 @@ TEST_F(TutorialSteps, ANewPlayerIsLedFromStageOneToStageTwelve) {
   // The reveal board plays; its button puts the cards away.
   StepSeconds(8);
   ASSERT_TRUE(PressButton("Canvas/Menu/Overlays/GachaCharUI/Board/ResetButton"));
-  Step();
-  Start();
+  StepSeconds(0.3);
   WinAndGoOn();
   WinAndGoOn();
 
@@ -136,7 +135,6 @@ TEST_F(TutorialSteps, ANewPlayerIsLedFromStageOneToStageTwelve) {
   EXPECT_TRUE(Shown().empty());
   ASSERT_TRUE(PressButton("Canvas/Menu/Overlays/DailyRewardUI/Panel/Card/ButtonClose"));
   Step();
-  Start();
   WinAndGoOn();
   WinAndGoOn();
   WinAndGoOn();
@@ -155,7 +153,6 @@ TEST_F(TutorialSteps, ANewPlayerIsLedFromStageOneToStageTwelve) {
   ASSERT_TRUE(shop && shop->activeInHierarchy()) << "the shop's tab is open";
   ASSERT_TRUE(PressButton("Canvas/Menu/MenuBar/MenuPlay"));
   Step();
-  Start();
   WinAndGoOn();
 
   // Stage 12: nothing more to learn.
@@ -254,7 +251,7 @@ TEST_F(TutorialSteps, TheDrawStepFreesStageSixWhateverTheKeys) {
     ASSERT_TRUE(reveal && reveal->activeInHierarchy()) << "the ten draws are shown";
     StepSeconds(8);
     ASSERT_TRUE(PressButton("Canvas/Menu/Overlays/GachaCharUI/Board/ResetButton"));
-    Step();
+    StepSeconds(0.3);
     Start();
   }
 }
