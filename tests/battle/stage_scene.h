@@ -24,6 +24,7 @@
 #include "platform/system/data_folder.h"
 #include "tests/support/headless_world.h"
 #include "tests/support/recording_analytics.h"
+#include "tests/support/set_up_steps.h"
 #include "tests/support/ui_driver.h"
 
 namespace stagetest {
@@ -41,12 +42,13 @@ class StageScene : public testsupport::HeadlessWorld {
     platform::SceneManager::ClearRegistrations();
   }
 
-  // Loads the scene for a new player on `stage` with hero `hero` at `level`; the scene's
-  // components start with the first frame, after the save is set.
+  // Loads the scene for a new player on `stage` with hero `hero` at `level`, past the set-up
+  // screen's steps; the scene's components start with the first frame, after the save is set.
   void Load(std::int32_t stage, std::int32_t hero = 12001, std::int32_t level = 1) {
     ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Stage01"));
     ASSERT_TRUE(SaveDataObject::data);
     SaveDataObject::data->stageNow = stage;
+    testsupport::FinishSetUpSteps();
     SaveDataObject::ChangeSelectedCharacter(hero);
     SaveDataObject::data->charUpgrade.Set(hero, level);
     Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");

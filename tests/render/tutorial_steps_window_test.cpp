@@ -32,7 +32,8 @@ TEST_F(TutorialStepsWindow, EachStepShowsItsCardOverTheMenu) {
   for (const Case& c : {Case{6, {"StepReward", "StepGacha"}}, Case{8, {"StepDailyReward"}},
                         Case{11, {"StepShop", "StepShopTab"}}}) {
     Load(c.stage);
-    // Set up again as after a won stage, so the tab bar unlocks by the stage.
+    for (int step : {5, 6, 8, 11}) SaveDataObject::data->finTutorial.Set(step, false);
+    // Set up again as after a won stage: the step shows, and the tab bar unlocks by the stage.
     StageController::sc->ResetStage();
     ASSERT_TRUE(StepUntil([] { return StageController::GetCircleManager()->circles.size() >= 19; }, 5));
     for (std::size_t i = 0; i < c.pages.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include "battle/buff_manager.h"
 #include "battle/stage_controller.h"
+#include "tests/support/set_up_steps.h"
 #include "battle/ui_anim_controller.h"
 #include "core/save_data_object.h"
 #include "screens/tutorial_manager.h"
@@ -19,6 +20,7 @@ class BattleWorld : public HeadlessWorld {
     HeadlessWorld::SetUp();
     SaveDataObject::data = std::make_unique<SaveDataObject>();
     SetStage(6);
+    FinishSetUpSteps();
   }
 
   static void SetStage(std::int32_t stage) { SaveDataObject::data->stageNow = stage; }
