@@ -45,6 +45,11 @@ def hex_rgb(h):
     return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
 
 
+def wave(t, cycles):
+    """A sine that runs whole cycles within the loop, so the last frame leads into the first."""
+    return math.sin(2 * math.pi * cycles * t / SECONDS)
+
+
 def mix(a, b, t):
     t = max(0.0, min(1.0, t))
     return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
@@ -108,7 +113,7 @@ class Frame:
 
 def stage(f, tint, t):
     """The backdrop, the floor, the hero and the enemy; the enemy shakes a little when hit."""
-    glow = 0.5 + 0.5 * math.sin(2 * math.pi * t / SECONDS)
+    glow = 0.5 + 0.5 * wave(t, 1)
     f.fill_rect(0, 0, W, H, BACKDROP)
     f.fill_rect(0, 30, W, FLOOR_Y, mix(BACKDROP, tint, 0.35 + 0.15 * glow))
     f.fill_rect(0, FLOOR_Y, W, H, FLOOR)
@@ -145,7 +150,7 @@ def laser(f, t, main, core, twin=False):
     on = 0.25 <= t < 1.6
     grow = max(0.0, min(1.0, (t - 0.25) / 0.2))
     fade = max(0.0, min(1.0, (1.6 - t) / 0.2))
-    f.disc(hx, hy, 5 + 2 * math.sin(t * 20), main)
+    f.disc(hx, hy, 5 + 2 * wave(t, 6), main)
     if on:
         x1 = hx + (tx - hx) * grow
         w = 9 * fade
@@ -201,7 +206,7 @@ def projectile(f, t, main, trail):
 
 def storm(f, t, aura):
     x0, _, _, y1 = ENEMY_BOX
-    f.fill_rect(20, FLOOR_Y - 2, x0 + 20, FLOOR_Y + 2, aura, 0.6 + 0.3 * math.sin(t * 12))
+    f.fill_rect(20, FLOOR_Y - 2, x0 + 20, FLOOR_Y + 2, aura, 0.6 + 0.3 * wave(t, 4))
     hits = []
     for i in range(4):
         start = 0.2 + 0.25 * i
