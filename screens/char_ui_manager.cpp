@@ -140,6 +140,7 @@ void CharUIManager::OnUIEnabled() {
     initOnce = true;
   }
   SetButtons();
+  SetUICharInfo();
 }
 
 void CharUIManager::OnUIDisabled() {

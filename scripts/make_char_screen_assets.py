@@ -176,7 +176,7 @@ def char_button():
         o("Text_Power", [r_((0, 0), pivot=(0, 0.5), pos=(42, 88), size=(80, 44)), txt("0", 28, align="MiddleLeft")]),
         o("Text_HP", [r_((0.5, 0), pivot=(0, 0.5), pos=(32, 88), size=(96, 44)), txt("0", 28, align="MiddleLeft")]),
         bar,
-        o("ImageUpgrade", [r_((1, 0), pos=(-24, 66), size=(52, 52)), img("#66BB6AFF", "Sprites/UI/Upgrade")], active=False),
+        o("ImageUpgrade", [r_((1, 1), pos=(-34, -74), size=(52, 52)), img("#66BB6AFF", "Sprites/UI/Upgrade")], active=False),
         o("ImageBlock", [stretch, img("#000000A0")], [
             o("Lock", [r_(pos=(0, 40), size=(200, 60)), txt("NOT OWNED", 30, "#E0E0E0FF")])], active=False),
         o("ImageBadge", [r_((1, 1), pos=(-16, -16), size=(36, 36)), img("#FF3D3DFF", "Sprites/UI/Badge", enabled=False)]),

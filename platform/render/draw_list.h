@@ -29,6 +29,7 @@ struct TextSpan {
   std::string text;             // UTF-8
   Color color = Color::White();
   bool lineBreak = false;
+  std::string imageFile;        // an inline picture, a square as tall as the font, drawn tinted by color
 };
 
 // The shape of a generated picture (a sprite without an image file).

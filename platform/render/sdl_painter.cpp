@@ -236,12 +236,13 @@ void SdlPainter::DrawText(const DrawItem& item) {
   TTF_Font* font = Font(px, 0, item.bold);
   if (!font) return;
   std::vector<TextSpan> spans = item.spans;
-  if (spans.empty()) spans.push_back({item.text, item.color, false});
+  if (spans.empty()) spans.push_back({item.text, item.color, false, {}});
 
   struct Segment {
     std::string text;
     Color color;
     int width = 0;
+    std::string image;  // an inline picture instead of text
   };
   std::vector<std::vector<Segment>> lines(1);
   std::vector<int> widths(1, 0);
@@ -257,6 +258,15 @@ void SdlPainter::DrawText(const DrawItem& item) {
       widths.push_back(0);
       continue;
     }
+    if (!span.imageFile.empty()) {
+      if (wrap && widths.back() > 0 && static_cast<float>(widths.back() + px) > item.size.x) {
+        lines.emplace_back();
+        widths.push_back(0);
+      }
+      lines.back().push_back({"", span.color, px, span.imageFile});
+      widths.back() += px;
+      continue;
+    }
     for (std::string& piece : BreakPieces(span.text)) {
       int w = measure(piece);
       if (wrap && widths.back() > 0 && static_cast<float>(widths.back() + w) > item.size.x) {
@@ -265,11 +275,11 @@ void SdlPainter::DrawText(const DrawItem& item) {
         if (piece == " ") continue;
       }
       auto& line = lines.back();
-      if (!line.empty() && line.back().color == span.color) {
+      if (!line.empty() && line.back().image.empty() && line.back().color == span.color) {
         line.back().text += piece;
         line.back().width = measure(line.back().text);
       } else {
-        line.push_back({std::move(piece), span.color, w});
+        line.push_back({std::move(piece), span.color, w, {}});
       }
       widths.back() = 0;
       for (auto& seg : line) widths.back() += seg.width;
@@ -292,6 +302,19 @@ void SdlPainter::DrawText(const DrawItem& item) {
   for (size_t l = 0; l < lines.size(); ++l, y += lineHeight) {
     float x = boxMin.x + (item.size.x - static_cast<float>(widths[l])) * item.align.x;
     for (const Segment& seg : lines[l]) {
+      if (!seg.image.empty()) {
+        int w = 0, h = 0;
+        if (SDL_Texture* t = ImageTexture(seg.image, w, h)) {
+          const SDL_Color c = ToSdl(seg.color);
+          SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+          SDL_SetTextureAlphaMod(t, c.a);
+          const float side = static_cast<float>(px);
+          SDL_FRect dst{x, y + (lineHeight - side) * 0.5f, side, side};
+          SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        }
+        x += static_cast<float>(seg.width);
+        continue;
+      }
       if (outline > 0)
         blit(TextTexture(seg.text, px, outline, item.bold), item.outlineColor, x - static_cast<float>(outline),
              y - static_cast<float>(outline));

@@ -21,13 +21,18 @@ std::vector<TextSpan> Spans(const UiDraw& d, const Color* only) {
   for (size_t i = 0; i < d.runs.size(); ++i) {
     const TextRun& run = d.runs[i];
     switch (run.kind) {
-      case TextRun::Kind::Text: out.push_back({run.text, only ? *only : run.color, false}); break;
-      case TextRun::Kind::LineBreak: out.push_back({"", run.color, true}); break;
+      case TextRun::Kind::Text: out.push_back({run.text, only ? *only : run.color, false, {}}); break;
+      case TextRun::Kind::LineBreak: out.push_back({"", run.color, true, {}}); break;
       case TextRun::Kind::Sprite: {
-        // An inline icon stands as a dot in the icon's colour.
+        // An inline icon with a picture of its own is drawn in place; a generated one stands as
+        // a dot in the icon's colour.
         const Sprite* s = i < d.runSprites.size() ? d.runSprites[i].get() : nullptr;
+        if (s && !s->generated && !s->imageFile.empty()) {
+          out.push_back({"", only ? *only : run.color, false, s->imageFile});
+          break;
+        }
         Color c = s && s->generated ? s->color : run.color;
-        out.push_back({"\u25CF", only ? *only : c, false});
+        out.push_back({"\u25CF", only ? *only : c, false, {}});
         break;
       }
     }
@@ -103,13 +108,13 @@ constexpr int kGuiTabStop = 4;  // columns between tab stops
 
 // A GUI label's lines: a line feed starts a new line and a tab runs on to the next tab stop.
 std::vector<TextSpan> GuiLabelSpans(const std::string& text, Color color) {
-  std::vector<TextSpan> out(1, TextSpan{"", color, false});
+  std::vector<TextSpan> out(1, TextSpan{"", color, false, {}});
   int column = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\n') {
-      out.push_back({"", color, true});
-      out.push_back({"", color, false});
+      out.push_back({"", color, true, {}});
+      out.push_back({"", color, false, {}});
       column = 0;
     } else if (c == '\t') {
       do {

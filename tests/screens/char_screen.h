@@ -21,6 +21,11 @@
 
 namespace chartest {
 
+inline void SetHero(std::int32_t hero, std::int32_t level, std::int32_t cards) {
+  SaveDataObject::data->charUpgrade.Set(hero, level);
+  SaveDataObject::data->charCollected.Set(hero, cards);
+}
+
 inline const std::string kHolder = "Canvas/Menu/Panels/CharUI";
 inline const std::string kList = kHolder + "/Panel/ScrollView/Viewport/Content/";
 inline const std::string kInfo = kHolder + "/Panel/CharPanel/ImageSelectedChar/";
@@ -80,10 +85,6 @@ class CharScreen : public stagetest::StageScene {
     for (int i = 0; i < content->transform().childCount(); ++i)
       out.push_back(std::stoi(content->transform().GetChild(i)->object()->name().substr(std::string("CharButton").size())));
     return out;
-  }
-  static void SetHero(std::int32_t hero, std::int32_t level, std::int32_t cards) {
-    SaveDataObject::data->charUpgrade.Set(hero, level);
-    SaveDataObject::data->charCollected.Set(hero, cards);
   }
 
   CharUIManager* ui = nullptr;
