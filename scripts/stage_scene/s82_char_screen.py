@@ -3,7 +3,7 @@ level-up buttons along the top, the sort button, and the list of every hero as a
 (copies of "Prefabs/UI/CharButton", written by scripts/make_char_screen_assets.py). The level-up
 popup is the holder's second child, over the whole panel."""
 from .scene import comp, ref
-from .widgets import fill, image, on_click, rect, text, ui
+from .widgets import fill, image, on_click, rect, rgba, text, ui
 
 HOLDER = "Canvas/Menu/Panels/CharUI"
 WHITE = "#FFFFFFFF"
@@ -16,12 +16,6 @@ GRADE_COLORS = ["#8D99AEFF", "#43A047FF", "#1E88E5FF", "#8E24AAFF", "#FB8C00FF"]
 
 INFO_H = 440
 SORT_H = 110
-
-
-def rgba(hex_color):
-    """A colour as the numbers a list of colours holds."""
-    h = hex_color.lstrip("#")
-    return [round(int(h[i:i + 2], 16) / 255, 4) for i in (0, 2, 4, 6)]
 
 
 def button(name, label, handler, rt, color, label_size=52, label_name="Label", label_color=WHITE):

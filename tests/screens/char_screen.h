@@ -38,19 +38,27 @@ class CharScreen : public stagetest::StageScene {
     platform::Screen::SetSize(1080, 1920);
   }
 
-  // The battle scene on `stage` with hero 12001 equipped at level 1, the screen not yet open.
-  void LoadScene(std::int32_t stage = 6) {
-    Load(stage, 12001, 1);
+  // The battle scene on stage 7 (past the heroes tab's unlock and its lesson) with hero 12001
+  // equipped at level 1, the screen not yet open. The tab bar reads the stage when the menu
+  // shows, so the stage is started and left through the pause screen's title button first.
+  void LoadScene() {
+    Load(7, 12001, 1);
     ui = platform::Object::FindInScenes<CharUIManager>(kHolder);
     ASSERT_TRUE(ui);
+    ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/StartButton"));
+    StepSeconds(0.6);
+    ASSERT_TRUE(testsupport::PressButton("Canvas/PauseButton"));
+    ASSERT_TRUE(testsupport::PressButton("Canvas/PauseScreen/TitleButton"));
+    ASSERT_TRUE(StepUntil([] { return StageController::IsBeforeGame() && Shown("Canvas/Menu/MenuBar"); }, 3));
   }
-  // What the tab bar does when the tab is chosen, then one frame for the layout.
+  // The heroes tab of the bar, then one frame for the layout.
   void Open() {
-    ui->OnUIEnabled();
+    ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/MenuBar/MenuHeroes")) << "the heroes tab is open to press";
     Step();
   }
+  // Another tab: the play panel's.
   void Leave() {
-    ui->OnUIDisabled();
+    ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/MenuBar/MenuPlay"));
     Step();
   }
 

@@ -34,7 +34,7 @@ TEST_F(Sprites, GeneratedPicturesAnswerTheScreensPathsStably) {
       {"Sprites/UI/BuffIcon/13001", SpriteShape::Diamond, "13001"},
       {"Sprites/CircleNums/CircleNum01", SpriteShape::Circle, "1"},
       {"Sprites/CircleNums/CircleNumM01", SpriteShape::Circle, "x2"},
-      {"Sprites/UI/CircleRed", SpriteShape::Circle, ""},
+      {"Sprites/UI/CirclePurple", SpriteShape::Circle, ""},  // not a skill colour: no drawn circle
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
