@@ -62,7 +62,12 @@ def board(holder, manager, reset_handler, title, fields):
 
 
 def build(scene):
+    char = f"{OVERLAYS}/GachaCharUI"
     skill = f"{OVERLAYS}/GachaSkillUI"
+    scene.add_child(OVERLAYS, board("GachaCharUI", "GachaCharUIManager", "PushResetButton", "NEW HEROES", dict(
+        gachaUIBoard=ref(char + "/Board"), charCardPrefab="Prefabs/UI/GachaCharCard",
+        chestAnim=ref(char + "/Chest"), resetButton=ref(char + "/Board/ResetButton"),
+        charUIManager=ref("Canvas/Menu/Panels/CharUI"), playUIManager=ref("Canvas/Menu/Panels/PlayUI"))))
     scene.add_child(OVERLAYS, board("GachaSkillUI", "GachaSkillUIManager", "TestResetButtonPush", "NEW SKILLS", dict(
         gachaUIBoard=ref(skill + "/Board"), cardPrefab="Prefabs/UI/GachaSkillCard",
         collectAnim=ref(skill + "/Chest"), resetButton=ref(skill + "/Board/ResetButton"),
