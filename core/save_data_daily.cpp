@@ -1,13 +1,13 @@
 // Today's records of the save root (shop offers, reward steps, quests with points and reward
 // tiers) and the forward-only move of the game day.
 #include <algorithm>
-#include <cctype>
-#include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "core/character_data.h"
 #include "core/quest_list_data.h"
 #include "core/quest_reward_data.h"
+#include "core/quest_reward_spec.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "platform/system/local_time.h"
@@ -16,13 +16,6 @@ namespace {
 
 std::int32_t ClampToInt32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 // The points tier i needs (the reward rows sorted by grade).
@@ -197,23 +190,14 @@ bool SaveDataObject::TryClaimAllUnlockedQuestRewardTiers() {
 }
 
 void SaveDataObject::ApplyQuestRewardSpec(const std::string& spec) {
-  const std::string_view text = spec;
-  const std::size_t bar = text.find('|');
-  if (bar == std::string_view::npos || text.find('|', bar + 1) != std::string_view::npos) return;
-  std::string kind(Trim(text.substr(0, bar)));
-  std::transform(kind.begin(), kind.end(), kind.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::string_view amountText = Trim(text.substr(bar + 1));
-  if (!amountText.empty() && amountText.front() == '+') amountText.remove_prefix(1);
-  std::int32_t amount = 0;
-  const auto [end, ec] = std::from_chars(amountText.data(), amountText.data() + amountText.size(), amount);
-  if (ec != std::errc{} || end != amountText.data() + amountText.size() || amount <= 0) return;
-  if (kind == "gold") {
-    AddGold(amount);
-  } else if (kind == "gem") {
-    AddGem(amount);
-  } else if (kind == "key01") {
-    AddKey01(amount);
+  const std::optional<QuestRewardSpec> reward = TryParseRewardSpec(spec);
+  if (!reward) return;
+  if (reward->kind == "gold") {
+    AddGold(reward->amount);
+  } else if (reward->kind == "gem") {
+    AddGem(reward->amount);
+  } else {
+    AddKey01(reward->amount);
   }
 }
 

@@ -5,27 +5,32 @@
 
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "screens/gacha_char_ui_manager.h"
 
 PLATFORM_REGISTER_COMPONENT(PlayUIManager)
 
 namespace {
 // Item i shows once the stage is above this.
 constexpr std::int32_t kItemAfterStage[] = {1, 7, 15};
+constexpr std::int32_t kDraws = 10;  // hero draws bought by one press
 }  // namespace
 
 void PlayUIManager::VisitFields(platform::FieldVisitor& v) {
   v.Field("uiPanel", uiPanel);
   v.Field("menuList", menuList);
+  v.Field("gachaUI", gachaUI);
   v.Field("gachaBasicUI", gachaBasicUI);
 }
 
 void PlayUIManager::DeclareMethods(platform::MethodTable& m) {
   Component::DeclareMethods(m);
-  m.Method("RefreshCharButton", &PlayUIManager::RefreshCharButton);
+  m.Method("RefreshCharButton", &PlayUIManager::RefreshCharButton)
+      .Method("ButtonPushCharacterGacha", &PlayUIManager::ButtonPushCharacterGacha);
 }
 
 void PlayUIManager::OnUIEnabled() {
@@ -52,4 +57,17 @@ void PlayUIManager::RefreshCharButton() {
   if (auto* price = button->Find<platform::Text>("Group_Price/Text_Price")) price->SetText(std::to_string(keys) + "/10");
   if (auto* blocker = button->Find<platform::Image>("ImageBlocker")) blocker->SetEnabled(keys < GachaKeyCost);
   if (auto* b = button->GetComponent<platform::Button>()) b->SetInteractable(keys >= GachaKeyCost);
+}
+
+void PlayUIManager::ButtonPushCharacterGacha() {
+  if (SaveDataObject::GetKey01() < GachaKeyCost) return;
+  GachaCharUIManager* board = gachaUI.get();
+  if (!board) {
+    // A scene without the reveal board: the keys would go for nothing.
+    platform::Log::Warning("[PlayUIManager] no hero gacha board is set; the keys are kept");
+    return;
+  }
+  SaveDataObject::AddKey01(-GachaKeyCost);
+  board->CharGachaButtonPush01(kDraws);
+  RefreshCharButton();
 }

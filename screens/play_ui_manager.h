@@ -14,6 +14,8 @@
 #include "platform/core/handle.h"
 #include "screens/ui_manager.h"
 
+class GachaCharUIManager;
+
 class PlayUIManager : public platform::Component, public IUIManager {
   PLATFORM_COMPONENT(PlayUIManager)
 
@@ -23,6 +25,7 @@ class PlayUIManager : public platform::Component, public IUIManager {
   // --- designer data
   platform::Handle<platform::Object> uiPanel;                // the panel's root
   std::vector<platform::Handle<platform::Object>> menuList;  // the stage-gated items
+  platform::Handle<GachaCharUIManager> gachaUI;              // the hero reveal board the button opens
   platform::Handle<platform::Object> gachaBasicUI;           // the 10-key gacha button
 
   void VisitFields(platform::FieldVisitor& v) override;
@@ -33,6 +36,8 @@ class PlayUIManager : public platform::Component, public IUIManager {
 
   // The key button shows the balance and works only with 10 keys or more.
   void RefreshCharButton();
+  // The key button: with 10 keys or more, spends 10 on ten hero draws and their reveal.
+  void ButtonPushCharacterGacha();
   // Shows each item from its stage on.
   void RefreshMenuListByStage();
 };

@@ -56,6 +56,9 @@ class NamedType {
   // `instance` is ignored for a static method.
   NamedResult Call(const std::any& instance, std::string_view method, const std::vector<std::any>& args) const;
   bool HasMethod(std::string_view method, const std::vector<std::type_index>& params) const;
+  // The live instance of this type that `value` holds, or nullptr; kept as a Handle<Component>
+  // it reads as none once destroyed and can be passed back as the instance of later calls.
+  Component* InstanceOf(const std::any& value) const { return unwrap_(value); }
   // Whether `value` holds a live instance of this type.
   bool IsInstance(const std::any& value) const { return unwrap_(value) != nullptr; }
 

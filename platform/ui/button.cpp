@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include "platform/ui/graphic.h"
+
 namespace platform {
 
 bool Button::IsClickable() const { return interactable_ && isActiveAndEnabled() && !IsBeingDestroyed(); }
@@ -18,6 +20,8 @@ void Button::Click() {
 void Button::VisitFields(FieldVisitor& v) {
   v.Field("interactable", interactable_);
   v.Field("onClick", persistentCalls);
+  v.Field("targetGraphic", targetGraphic);
+  v.Field("disabledColor", disabledColor);
 }
 
 }  // namespace platform

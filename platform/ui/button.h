@@ -7,6 +7,8 @@
 
 #include "platform/core/component_types.h"
 #include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/ui/persistent_call.h"
 
 namespace platform {
@@ -33,6 +35,10 @@ class Button : public Component, public Clickable {
   std::size_t listenerCount() const { return clicks_.Count(); }
 
   std::vector<PersistentCall> persistentCalls;  // set in the scene file
+  // The graphic on this object that shows the button's state: while the button is not interactable
+  // it is drawn tinted by disabledColor. None: the button looks the same either way.
+  Handle<class Graphic> targetGraphic;
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   // Runs the click as if pressed (also used by the input module).
   void Click();

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/screen.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
@@ -141,6 +142,10 @@ std::vector<UiDraw> Canvas::CollectDraws() {
       UiDraw d;
       d.graphic = &g;
       g.FillDraw(d);
+      if (auto* b = g.object()->GetComponent<Button>(); b && !b->interactable() && b->targetGraphic == &g) {
+        const Color k = b->disabledColor;
+        d.color = {d.color.r * k.r, d.color.g * k.g, d.color.b * k.b, d.color.a * k.a};
+      }
       UiRect local = rt->rect();
       UiRect uv{0, 0, 1, 1};
       if (auto* img = As<class Image>(&g)) img->DrawnArea(local, uv);

@@ -91,7 +91,7 @@ def item(name, icon, label, color, x):
 
 def gacha_button():
     return ui("ButtonGacha", [rect((1, START_Y), pivot=(1, 0.5), pos=(-16, 0), size=(244, 170)), image("#7E57C2FF", raycast=True),
-                              comp("Button")], [
+                              comp("Button", onClick=[on_click(PLAY, "ButtonPushCharacterGacha")])], [
         ui("Label", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(244, 60)), text("HEROES x10", 36, WHITE, bold=True)]),
         ui("Group_Price", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 16), size=(220, 80))], [
             ui("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(6, 0), size=(76, 76)), image("#CFD8DCFF", "Sprites/StageEnd/Key")]),

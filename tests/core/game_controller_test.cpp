@@ -6,6 +6,7 @@
 
 #include "core/buff_data.h"
 #include "core/character_data.h"
+#include "core/currency_changed_event_relay.h"
 #include "core/game_controller.h"
 #include "core/localization_manager.h"
 #include "core/save_data_object.h"
@@ -79,8 +80,9 @@ TEST_F(StartUp, LaterSceneCopyRemovesItselfAndLabelsKeepFollowing) {
   EXPECT_EQ(GameController::gc.get(), kept);
   EXPECT_EQ(platform::Object::FindAllOfType<GameController>().size(), 1u);
   EXPECT_EQ(log->Count("LoadBalanceData"), 1);
-  // One subscription each, still the kept instance's.
-  EXPECT_EQ(SaveDataObject::GoldChanged.Count(), subscribers);
+  // One subscription each, still the kept instance's; the battle scene's currency relay adds its own.
+  EXPECT_EQ(SaveDataObject::GoldChanged.Count(),
+            subscribers + platform::Object::FindAllOfType<CurrencyChangedEventRelay>().size());
   SaveDataObject::AddGold(7);
   EXPECT_EQ(Label("GoldCnt"), "7");
 }

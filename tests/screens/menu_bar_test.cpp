@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/character_data.h"
 #include "core/save_data_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "screens/gacha_char_ui_manager.h"
 #include "screens/menu_bar_controller.h"
 #include "screens/play_ui_manager.h"
 #include "screens/tutorial_manager.h"
@@ -296,6 +298,50 @@ TEST_F(MenuBar, TheKeyButtonReadsTheBalanceAndWorksFromTenKeys) {
     EXPECT_EQ(blocked(), !c.works);
     EXPECT_EQ(Object::FindInScenes<platform::Button>(button)->interactable(), c.works);
   }
+}
+
+TEST_F(MenuBar, TheKeyButtonSpendsTenKeysOnTenHeroDraws) {
+  Load(3);
+  const std::string button = std::string(kPlay) + "/ButtonGacha";
+  auto price = [&] { return Object::FindInScenes<platform::Text>(button + "/Group_Price/Text_Price")->text(); };
+  auto cards = [] {
+    std::int32_t n = 0;
+    for (std::int32_t hero : CharacterData::GetAllNum()) n += SaveDataObject::GetCharCollected(hero);
+    return n;
+  };
+  SetKeys(12);
+  StartAndReturnToTheMenu();
+  ASSERT_EQ(price(), "12/10");
+  const std::int32_t before = cards();
+  ASSERT_TRUE(testsupport::PressButton(button));
+  EXPECT_EQ(SaveDataObject::GetKey01(), 2);
+  EXPECT_EQ(cards(), before + 10) << "ten hero cards, saved at the press";
+  EXPECT_EQ(price(), "2/10");
+  EXPECT_TRUE(Object::FindInScenes<platform::Image>(button + "/ImageBlocker")->enabled());
+  EXPECT_FALSE(testsupport::PressButton(button)) << "locked below ten keys";
+  EXPECT_EQ(SaveDataObject::GetKey01(), 2);
+  // The reveal board covers the menu until its reset button closes it.
+  EXPECT_FALSE(testsupport::PressButton("Canvas/Menu/StartButton"));
+  ASSERT_TRUE(StepUntil([] { return testsupport::PressButton("Canvas/Menu/Overlays/GachaCharUI/Board/ResetButton"); }, 15));
+  StepSeconds(1);
+
+  SetKeys(9);
+  StartAndReturnToTheMenu();
+  EXPECT_EQ(price(), "9/10");
+  EXPECT_FALSE(testsupport::PressButton(button));
+  // Reached without the button (the tutorial's path), nine keys still buy nothing.
+  Object::FindInScenes<PlayUIManager>("Canvas/Menu/Panels/PlayUI")->ButtonPushCharacterGacha();
+  EXPECT_EQ(SaveDataObject::GetKey01(), 9);
+  EXPECT_EQ(cards(), before + 10);
+}
+
+TEST_F(MenuBar, WithoutTheRevealBoardTheKeysAreKept) {
+  Load(3);
+  auto* play = Object::FindInScenes<PlayUIManager>("Canvas/Menu/Panels/PlayUI");
+  play->gachaUI.Reset();
+  SetKeys(12);
+  play->ButtonPushCharacterGacha();
+  EXPECT_EQ(SaveDataObject::GetKey01(), 12);
 }
 
 }  // namespace

@@ -8,14 +8,16 @@
 
 namespace testsupport {
 
-bool PressButton(std::string_view path) {
+bool PressButton(std::string_view path) { return PressButton(platform::Object::FindInScenes(path)); }
+
+bool PressButton(platform::Object* target) {
   using namespace platform;
-  auto* rt = Object::FindInScenes<RectTransform>(path);
+  auto* rt = target ? target->GetComponent<RectTransform>() : nullptr;
   if (!rt || !rt->object()->activeInHierarchy()) return false;
   Canvas::UpdateAll();
   const Vec2 centre = rt->ScreenRect().center();
-  Component* target = UiInput::ClickableAt(centre);
-  const bool reaches = target && target->object() == rt->object() && dynamic_cast<Clickable*>(target)->IsClickable();
+  Component* hit = UiInput::ClickableAt(centre);
+  const bool reaches = hit && hit->object() == rt->object() && dynamic_cast<Clickable*>(hit)->IsClickable();
   UiInput::PointerDown(centre);
   UiInput::PointerUp(centre);
   return reaches;
