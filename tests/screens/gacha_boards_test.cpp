@@ -59,8 +59,9 @@ class GachaBoards : public stagetest::StageScene {
   void SetUp() override {
     StageScene::SetUp();
     Load(20);  // every tab open
+    charBoard = Object::FindInScenes<GachaCharUIManager>(kCharBoard);
     skillBoard = Object::FindInScenes<GachaSkillUIManager>(kSkillBoard);
-    ASSERT_TRUE(skillBoard);
+    ASSERT_TRUE(charBoard && skillBoard);
   }
 
   // The next draws come up with these numbers, in order (by "GetChance").
@@ -131,6 +132,171 @@ struct Timeline {
   }
 };
 
+TEST_F(GachaBoards, AHeroBatchSavesAtOnceAndRevealsOnTheTimeline) {
+  // Ten draws: B five times, A four times, C once; B came up first, then A, then C.
+  const std::int32_t a = 12001, b = 12005, c = 12010;
+  ScriptHeroes({b, a, a, c, b, b, a, b, a, b});
+  const double start = platform::Time::timeAsDouble();
+  charBoard->CharGachaButtonPush01(10);
+
+  // Saved at the call, before the chest has opened.
+  EXPECT_EQ(SaveDataObject::GetCharCollected(a), 4);
+  EXPECT_EQ(SaveDataObject::GetCharCollected(b), 5);
+  EXPECT_EQ(SaveDataObject::GetCharCollected(c), 1);
+  EXPECT_TRUE(SaveDataObject::IsCharNew(c));
+  EXPECT_TRUE(Shown(kCharBoard));
+  EXPECT_FALSE(Shown(std::string(kCharBoard) + "/Board"));
+
+  // The character screen, set up by the board's first opening, shows the new cards from 4.3 s.
+  auto* screen = Object::FindInScenes<CharUIManager>("Canvas/Menu/Panels/CharUI");
+  ASSERT_TRUE(screen && screen->IsInit());
+  auto heroCards = [&] { return screen->collectedButtons.at(c)->Find<platform::Text>("Slider/TextCollectCnt")->text(); };
+  const std::string before = heroCards();
+
+  Timeline t;
+  while (platform::Time::timeAsDouble() - start < 7.5) {
+    Step();
+    const double at = platform::Time::timeAsDouble() - start;
+    auto cards = Cards(kCharBoard);
+    t.Watch("screen", heroCards() != before, at);
+    t.Watch("chest", Shown(std::string(kCharBoard) + "/Chest/Box"), at);
+    t.Watch("cards", !cards.empty(), at);
+    t.Watch("board", Shown(std::string(kCharBoard) + "/Board"), at);
+    for (std::size_t i = 0; i < cards.size(); ++i) t.Watch("card" + std::to_string(i), CardShown(cards[i]), at);
+    t.Watch("reset", Shown(std::string(kCharBoard) + "/Board/ResetButton"), at);
+    if (t.At("cards") && !t.At("board")) {
+      EXPECT_FALSE(CardShown(cards[0])) << "at " << at;
+    }
+  }
+  struct Expect {
+    const char* what;
+    double at;
+  };
+  for (const Expect& e : {Expect{"chest", 0}, Expect{"cards", 4.3}, Expect{"screen", 4.3}, Expect{"board", 4.5}, Expect{"card0", 5.3},
+                          Expect{"card1", 5.4}, Expect{"card2", 5.5}, Expect{"reset", 6.6}}) {
+    ASSERT_TRUE(t.At(e.what)) << e.what << " never happened";
+    EXPECT_NEAR(*t.At(e.what), e.at, kFrame + 1e-6) << e.what;
+  }
+  EXPECT_FALSE(t.At("card3"));
+  EXPECT_EQ(Counts(kCharBoard), (std::vector<std::string>{"x5", "x4", "x1"}));
+  EXPECT_FALSE(Shown(std::string(kCharBoard) + "/Chest/Box")) << "the chest is put away once the cards are out";
+  // Each card takes its hero's grade colour from the character screen's list (grades 2, 1, 4).
+  const auto cards = Cards(kCharBoard);
+  const std::int32_t heroes[] = {b, a, c};
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const platform::Color want = screen->btnColors.at(CharacterData::GetGrade(heroes[i]) - 1);
+    const platform::Color got = cards[i]->Find<platform::Image>("ImageCard")->color();
+    EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a) << "card " << i;
+  }
+}
+
+TEST_F(GachaBoards, TheResetButtonGivesEveryCardBackAndClosesTheBoard) {
+  const std::string resetButton = std::string(kCharBoard) + "/Board/ResetButton";
+  for (int round = 0; round < 2; ++round) {
+    ScriptHeroes({12001, 12002, 12003, 12001});
+    charBoard->CharGachaButtonPush01(4);
+    ASSERT_TRUE(StepUntil([&] { return Shown(resetButton); }, 8));
+    ASSERT_EQ(Cards(kCharBoard).size(), 3u);
+    EXPECT_EQ(PoolOf("Prefabs/UI/GachaCharCard"), "created=3;checkedOut=3;inPool=0");
+
+    ASSERT_TRUE(testsupport::PressButton(resetButton));
+    StepSeconds(0.2);
+    EXPECT_TRUE(Cards(kCharBoard).empty());
+    EXPECT_FALSE(Shown(kCharBoard));
+    // The second round takes the same three copies again: the pool makes none.
+    EXPECT_EQ(PoolOf("Prefabs/UI/GachaCharCard"), "created=3;checkedOut=0;inPool=3") << "round " << round;
+  }
+}
+
+TEST_F(GachaBoards, ANewBatchShowsTheBoardFromItsTop) {
+  const std::string resetButton = std::string(kCharBoard) + "/Board/ResetButton";
+  auto* scroll = Object::FindInScenes<platform::ScrollView>(std::string(kCharBoard) + "/Board");
+  ASSERT_TRUE(scroll);
+  // Ten heroes fill more rows than the board shows: the player scrolls down, then closes it.
+  ScriptHeroes({12001, 12002, 12003, 12004, 12005, 12006, 12007, 12008, 12009, 12010});
+  charBoard->CharGachaButtonPush01(10);
+  ASSERT_TRUE(StepUntil([&] { return Shown(resetButton); }, 8));
+  scroll->Wheel(-20);
+  Step();
+  ASSERT_LT(scroll->verticalPosition(), 0.5f);
+  ASSERT_TRUE(testsupport::PressButton(resetButton));
+  StepSeconds(0.2);
+
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> heroes;
+  };
+  for (const Case& c : {Case{"a long batch", {12010, 12009, 12008, 12007, 12006, 12005, 12004, 12003, 12002, 12001}},
+                        Case{"a short batch", {12001, 12001}}}) {
+    ScriptHeroes(c.heroes);
+    charBoard->CharGachaButtonPush01(static_cast<std::int32_t>(c.heroes.size()));
+    ASSERT_TRUE(StepUntil([&] { return Shown(resetButton); }, 8)) << c.name;
+    // The first card's top is inside the viewport, just under its top edge.
+    auto* view = Object::FindInScenes<platform::RectTransform>(std::string(kCharBoard) + "/Board/Viewport");
+    auto* first = Cards(kCharBoard).front()->GetComponent<platform::RectTransform>();
+    const float viewTop = view->WorldCorners()[1].y, cardTop = first->WorldCorners()[1].y;
+    EXPECT_LE(cardTop, viewTop) << c.name;
+    EXPECT_GT(cardTop, viewTop - 60 * view->transform().lossyScale().y) << c.name;
+    scroll->Wheel(-20);
+    ASSERT_TRUE(testsupport::PressButton(resetButton));
+    StepSeconds(0.2);
+  }
+}
+
+TEST_F(GachaBoards, ASecondBatchCalledMeanwhileAddsAfterTheFirstAndOneResetClearsBoth) {
+  ScriptHeroes({12001, 12002, 12002, 12003});
+  const double start = platform::Time::timeAsDouble();
+  charBoard->CharGachaButtonPush01(4);
+  StepSeconds(1.0);
+  ScriptHeroes({12004, 12001, 12004});
+  charBoard->CharGachaButtonPush01(3);
+
+  const std::string resetButton = std::string(kCharBoard) + "/Board/ResetButton";
+  ASSERT_TRUE(StepUntil([&] { return Shown(resetButton); }, 10));
+  // The second batch's cards join at 5.3 s, as the first show reaches its first card; that show
+  // walks on over all five (the last at 5.7 s) and ends 1 s later.
+  EXPECT_NEAR(platform::Time::timeAsDouble() - start, 5.3 + 0.1 * 5 + 1, kFrame + 1e-6);
+  EXPECT_EQ(Counts(kCharBoard), (std::vector<std::string>{"x1", "x2", "x1", "x2", "x1"}));
+  for (Object* card : Cards(kCharBoard)) {
+    EXPECT_TRUE(CardShown(card));
+  }
+
+  ASSERT_TRUE(testsupport::PressButton(resetButton));
+  StepSeconds(0.2);
+  EXPECT_TRUE(Cards(kCharBoard).empty());
+  EXPECT_FALSE(Shown(kCharBoard));
+  EXPECT_EQ(PoolOf("Prefabs/UI/GachaCharCard"), "created=5;checkedOut=0;inPool=5");
+}
+
+TEST_F(GachaBoards, OnlyAKeyBatchCountsTowardsTheDailyGachaQuestOnceWhateverItsSize) {
+  struct Case {
+    const char* name;
+    bool special;
+    std::int32_t n;
+    std::int32_t questUp;
+  };
+  for (const Case& c : {Case{"key batch of 100", false, 100, 1}, Case{"gem batch of 100", true, 100, 0},
+                        Case{"gem batch of 10", true, 10, 0}}) {
+    SaveDataObject::GetDailyQuest()->questCount->Set(kGachaQuest, 0);
+    TableRandom::SetIntRange([](std::int32_t min, std::int32_t max) { return platform::Random::Range(min, max); });
+    const std::int32_t before = AllHeroCards();
+    c.special ? charBoard->CharGachaButtonPush02(c.n) : charBoard->CharGachaButtonPush01(c.n);
+    EXPECT_EQ(QuestCount(), c.questUp) << c.name;
+    EXPECT_EQ(AllHeroCards() - before, c.n) << c.name << ": every draw gives one card";
+  }
+}
+
+TEST_F(GachaBoards, TheBatchsCardsReachTheSaveFile) {
+  ScriptHeroes({12003, 12008, 12003});
+  charBoard->CharGachaButtonPush01(3);
+  StepSeconds(0.5);  // the queued write
+  SaveDataObject::data.reset();
+  ASSERT_TRUE(SaveDataObject::LoadData());
+  EXPECT_EQ(SaveDataObject::GetCharCollected(12003), 2);
+  EXPECT_EQ(SaveDataObject::GetCharCollected(12008), 1);
+  EXPECT_TRUE(SaveDataObject::IsCharNew(12008));
+}
+
 TEST_F(GachaBoards, TheSkillTestBatchShowsAllItsCardsAtOnceAndSavesThemWhenTheChestOpens) {
   auto* screen = Object::FindInScenes<SkillUIManager>("Canvas/Menu/Panels/SkillUI");
   ASSERT_TRUE(screen);
@@ -178,6 +344,34 @@ TEST_F(GachaBoards, TheSkillTestBatchShowsAllItsCardsAtOnceAndSavesThemWhenTheCh
   EXPECT_EQ(PoolOf("Prefabs/UI/GachaSkillCard"), "created=4;checkedOut=0;inPool=4");
 }
 
+TEST_F(GachaBoards, DrawsThatFailGiveNoCardAndTheBoardStillCloses) {
+  // A hero table whose weights total 1: there is nothing to draw from.
+  const auto root = dataDir() / "tables";
+  std::filesystem::create_directories(root / "Datas");
+  std::ofstream(root / "Datas" / "CharacterData.csv")
+      << "Number,PwrBasic,PwrUpgrade,HPBasic,HPUpgrade,GetChance,SpecialChance,GoldCost,Grade\n"
+         "12001,40,4,800,60,1,0,40,1\n12002,42,4.2,760,57,0,1,40,1\n";
+  platform::Resources::SetRoot(root);
+  platform::Resources::UnloadAll();
+  ASSERT_TRUE(CharacterData::InitStaticData());
+  platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
+  const auto cardsBefore = SaveDataObject::data->charCollected.size();
+
+  charBoard->CharGachaButtonPush01(10);
+  charBoard->CharGachaButtonPush02(10);
+  EXPECT_EQ(SaveDataObject::data->charCollected.size(), cardsBefore);
+  EXPECT_FALSE(SaveDataObject::IsCharNew(-1));
+  EXPECT_TRUE(log->Contains("too little to draw from"));
+
+  const std::string resetButton = std::string(kCharBoard) + "/Board/ResetButton";
+  ASSERT_TRUE(StepUntil([&] { return Shown(resetButton); }, 8));
+  EXPECT_TRUE(Cards(kCharBoard).empty());
+  ASSERT_TRUE(testsupport::PressButton(resetButton));
+  StepSeconds(0.2);
+  EXPECT_FALSE(Shown(kCharBoard));
+}
+
+// Every roll of the range once: the first row wins one chance fewer than its weight.
 TEST_F(GachaBoards, EveryRollOnceGivesTheGradesTheirExactChances) {
   std::int32_t total = 0;
   std::int32_t next = 0;
