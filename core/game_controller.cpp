@@ -44,7 +44,20 @@ void GameController::DeclareMethods(platform::MethodTable& m) {
 }
 
 void GameController::OnCreate() {
-  if (!platform::ClaimKeptInstance(gc, this, {.keepAcrossScenes = true})) return;
+  GameController* kept = gc.get();
+  if (!platform::ClaimKeptInstance(gc, this, {.keepAcrossScenes = true})) {
+    // A later scene's copy goes, but its balance labels are the ones now on screen: the kept
+    // controller writes to them from here on.
+    if (kept && (goldText || gemText || key01Text)) {
+      kept->goldText = goldText;
+      kept->gemText = gemText;
+      kept->key01Text = key01Text;
+      ShowGold(SaveDataObject::GetGoldAmount());
+      ShowGem(SaveDataObject::GetGemAmount());
+      ShowKey01(SaveDataObject::GetKey01());
+    }
+    return;
+  }
 
   // The tables' rolls come from the engine's random numbers.
   TableRandom::SetIntRange([](std::int32_t min, std::int32_t max) { return platform::Random::Range(min, max); });

@@ -41,11 +41,12 @@ class StartUp : public testsupport::HeadlessWorld {
   }
   // A balance label of the kept start-up controller (the battle scene has texts of the same
   // names in its reward panel).
+  // The text of the kept controller's balance label of that name, in whichever scene it stands.
   std::string Label(const char* path) {
     GameController* kept = GameController::gc.get();
     if (!kept) return "?";
-    for (auto* t : kept->object()->GetComponentsInChildren<platform::Text>(true))
-      if (t->object()->name() == path) return t->text();
+    for (const auto* label : {&kept->goldText, &kept->gemText, &kept->key01Text})
+      if (platform::Text* t = label->get(); t && t->object()->name() == path) return t->text();
     return "?";
   }
 };
@@ -83,8 +84,10 @@ TEST_F(StartUp, LaterSceneCopyRemovesItselfAndLabelsKeepFollowing) {
   // One subscription each, still the kept instance's; the battle scene's currency relay adds its own.
   EXPECT_EQ(SaveDataObject::GoldChanged.Count(),
             subscribers + platform::Object::FindAllOfType<CurrencyChangedEventRelay>().size());
+  // The battle scene's own counters take over; the first scene's labels went with it.
+  EXPECT_EQ(platform::Object::FindInScenes("Canvas/Balances/GoldCnt"), nullptr);
   SaveDataObject::AddGold(7);
-  EXPECT_EQ(Label("GoldCnt"), "7");
+  EXPECT_EQ(platform::Object::FindInScenes("Canvas/Menu/TopMenu/GoldCounter/Text")->GetComponent<platform::Text>()->text(), "7");
 }
 
 TEST_F(StartUp, TheTranslationServiceStartsAfterTheSaveAndStoresTheDevicesLanguage) {
