@@ -14,8 +14,6 @@ namespace {
 class BuffOfferWindow : public StageWindow {};
 
 TEST_F(BuffOfferWindow, TheOfferShowsItsCardsOverTheBattle) {
-  std::string error;
-  ASSERT_TRUE(window_.Open(error)) << error;
 
   testsupport::CreateLocalAdService();
   Load(7);

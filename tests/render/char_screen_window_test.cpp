@@ -18,8 +18,6 @@ namespace {
 class CharScreenWindow : public StageWindow {};
 
 TEST_F(CharScreenWindow, TheListAndThePopupShowEveryPart) {
-  std::string error;
-  ASSERT_TRUE(window_.Open(error)) << error;
   Load(6);
   struct Hero {
     std::int32_t number, level, cards;

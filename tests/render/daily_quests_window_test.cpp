@@ -24,8 +24,6 @@ class DailyQuestsWindow : public StageWindow {
 };
 
 TEST_F(DailyQuestsWindow, ThePanelShowsItsBarMilestonesAndClaimedLines) {
-  std::string error;
-  ASSERT_TRUE(window_.Open(error)) << error;
   Load(2);
   // Started and back to the title: the menu shows again, set up for stage 2.
   ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/StartButton"));

@@ -13,8 +13,6 @@ namespace {
 class DailyRewardWindow : public StageWindow {};
 
 TEST_F(DailyRewardWindow, TwoStepsClaimedShowTheirChecks) {
-  std::string error;
-  ASSERT_TRUE(window_.Open(error)) << error;
   AdNetworkScript script;
   script.closeAfterSeconds = 1.0f;
   AdNetwork::SetScript(script);

@@ -15,8 +15,6 @@ namespace {
 class FlyIconsWindow : public StageWindow {};
 
 TEST_F(FlyIconsWindow, ABurstMidFlightShowsEveryIcon) {
-  std::string error;
-  ASSERT_TRUE(window_.Open(error)) << error;
   Load(1);
   Step(10);
 

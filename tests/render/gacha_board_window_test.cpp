@@ -12,8 +12,6 @@ namespace {
 class GachaBoardWindow : public StageWindow {};
 
 TEST_F(GachaBoardWindow, ARevealedBoardShowsItsCards) {
-  std::string error;
-  ASSERT_TRUE(window_.Open(error)) << error;
   Load(12);
   // Heroes 12001 to 12006 in turn: six cards, two rows.
   std::int32_t next = 0;

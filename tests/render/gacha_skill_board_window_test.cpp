@@ -13,8 +13,6 @@ namespace {
 class GachaSkillBoardWindow : public StageWindow {};
 
 TEST_F(GachaSkillBoardWindow, TheSkillScreensDrawButtonOpensARevealedBoard) {
-  std::string error;
-  ASSERT_TRUE(window_.Open(error)) << error;
   Load(20);
   auto* screen = Object::FindInScenes<SkillUIManager>("Canvas/Menu/Panels/SkillUI");
   ASSERT_TRUE(screen);

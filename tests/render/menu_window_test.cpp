@@ -11,15 +11,7 @@ using namespace platform;
 
 namespace {
 
-class MenuWindow : public StageWindow {
- protected:
-  void SetUp() override {
-    StageWindow::SetUp();
-    if (IsSkipped()) return;
-    std::string error;
-    ASSERT_TRUE(window_.Open(error)) << error;
-  }
-};
+class MenuWindow : public StageWindow {};
 
 TEST_F(MenuWindow, ThePlayPanelAndTheTabBarOverTheBattle) {
   Load(8);

@@ -23,8 +23,6 @@ class ShopWindow : public shoptest::ShopWorldOn<StageWindow> {
 };
 
 TEST_F(ShopWindow, EachSectionAndPopupIsDrawn) {
-  std::string error;
-  ASSERT_TRUE(window_.Open(error)) << error;
   LoadShop(250, 120, 40);
   SaveDataObject::GetDailyShopProduct()->item01 = 12008;
   Open();

@@ -14,15 +14,7 @@ namespace {
 
 constexpr const char* kHolder = "Canvas/Menu/Panels/SkillUI";
 
-class SkillScreenWindow : public StageWindow {
- protected:
-  void SetUp() override {
-    StageWindow::SetUp();
-    if (IsSkipped()) return;
-    std::string error;
-    ASSERT_TRUE(window_.Open(error)) << error;
-  }
-};
+class SkillScreenWindow : public StageWindow {};
 
 TEST_F(SkillScreenWindow, TheListAndAPopupWithItsPreviewPlaying) {
   Load(20);

@@ -1,5 +1,5 @@
 // The battle scene in the game's real window, for tests run by with_xvfb.sh (skipped
-// elsewhere): the render system installed, `window_` to open and take screenshots with.
+// elsewhere): the render system installed and the window `window_` open to take screenshots with.
 #pragma once
 
 #include <cstdlib>
@@ -19,6 +19,8 @@ class StageWindow : public stagetest::StageScene {
     if (!std::getenv("LINKBATTLE_WINDOW_TESTS")) GTEST_SKIP() << "run by tests/render/with_xvfb.sh";
     StageScene::SetUp();
     platform::RenderSystem::Install();
+    std::string error;
+    ASSERT_TRUE(window_.Open(error)) << error;
   }
   void TearDown() override {
     window_.Close();

@@ -11,12 +11,6 @@ namespace {
 
 class TutorialStepsWindow : public StageWindow {
  protected:
-  void SetUp() override {
-    StageWindow::SetUp();
-    if (IsSkipped()) return;
-    std::string error;
-    ASSERT_TRUE(window_.Open(error)) << error;
-  }
   void Shoot(const std::string& page, const std::string& file) {
     ASSERT_TRUE(StepUntil([&] { return Object::FindInScenes("Canvas/TutorialSteps/" + page + "/Card")->activeInHierarchy(); }, 2));
     StepSeconds(0.5);  // the card's pop is over
