@@ -231,8 +231,11 @@ TEST(NrbfIds, EveryIdIsFoundOnceWhereverItIsKept) {
   const Case cases[] = {{far, 7}, {1, 101}, {600, 700}, {-3, 9}, {INT32_MAX, 11}, {INT32_MIN, 12}, {0, platform::nrbf::IdIndex::kNone},
                         {601, platform::nrbf::IdIndex::kNone}, {-4, platform::nrbf::IdIndex::kNone}};
   for (const auto& c : cases) EXPECT_EQ(index.Find(c.id), c.value) << c.id;
-  for (const auto& c : cases)
-    if (c.value != platform::nrbf::IdIndex::kNone) EXPECT_FALSE(index.Insert(c.id, 1)) << "taken twice: " << c.id;
+  for (const auto& c : cases) {
+    if (c.value != platform::nrbf::IdIndex::kNone) {
+      EXPECT_FALSE(index.Insert(c.id, 1)) << "taken twice: " << c.id;
+    }
+  }
   index.Erase(far);
   index.Erase(2);
   EXPECT_EQ(index.Find(far), platform::nrbf::IdIndex::kNone);

@@ -122,7 +122,7 @@ TEST(Painter, TextWrapsInsideItsBoxAndKeepsItsColours) {
   item.size = {120, 200};
   item.wrap = true;
   item.align = {0, 0};  // upper left
-  item.spans = {{"RED RED RED", {1, 0, 0, 1}, false}, {"", {}, true}, {"BLUE", {0, 0, 1, 1}, false}};
+  item.spans = {{"RED RED RED", {1, 0, 0, 1}, false, ""}, {"", {}, true, ""}, {"BLUE", {0, 0, 1, 1}, false, ""}};
   list.items.push_back(item);
   p.Draw(list);
   EXPECT_EQ(p.Lit(210, 0, 300, 200), 0) << "nothing right of the 120 px box";

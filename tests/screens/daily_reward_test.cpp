@@ -111,18 +111,18 @@ class DailyRewards : public stagetest::StageScene {
 
 TEST_F(DailyRewards, TheFiveStepsAreClaimedInOrderTheSecondAndFourthAfterAnAd) {
   Start(Returning());
-  struct Step {
+  struct Claim {
     int kind;  // 0 gold, 1 gems, 2 keys
     std::int32_t reward;
     std::size_t icons;
     float bar;  // the progress bar once it is claimed
-  } steps[] = {{0, 70, 5, 0}, {0, 150, 8, 0.25f}, {1, 30, 5, 0.5f}, {1, 60, 8, 0.75f}, {2, 3, 3, 1}};
+  } claims[] = {{0, 70, 5, 0}, {0, 150, 8, 0.25f}, {1, 30, 5, 0.5f}, {1, 60, 8, 0.75f}, {2, 3, 3, 1}};
   auto* fill = Object::FindInScenes<platform::Image>(std::string(kHolder) + "/Panel/Card/Progress/Fill");
   ASSERT_TRUE(fill);
 
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
-    const auto& s = steps[i];
+    const auto& s = claims[i];
     EXPECT_TRUE(Shown(Slot(i, "/ImageBadge")));
     EXPECT_TRUE(Shown(kOpenBadge));
     for (int later = i + 1; later < 5; ++later) EXPECT_FALSE(Press(later)) << "step " << later << " is not next";

@@ -74,12 +74,15 @@ TEST_F(ShopPacks, AGemPackFailsExactlyOnceWhereverTheServiceStands) {
       EXPECT_FALSE(Shown("GoldGemPopup"));
       EXPECT_EQ(SaveDataObject::GetGemAmount(), 50);
       // The shop's is the one handler on the service the shop reached.
-      if (IapManager::Instance) EXPECT_EQ(IapManager::Instance->PurchaseFailed.Count(), c.unnamed ? 0u : 1u);
+      if (IapManager::Instance) {
+        EXPECT_EQ(IapManager::Instance->PurchaseFailed.Count(), c.unnamed ? 0u : 1u);
+      }
       LetWarningEnd();
     }
     Close();
-    if (IapManager::Instance) EXPECT_EQ(IapManager::Instance->PurchaseFailed.Count(), c.unnamed ? 0u : 1u)
-        << "hiding the panel is no disable of the shop";
+    if (IapManager::Instance) {
+      EXPECT_EQ(IapManager::Instance->PurchaseFailed.Count(), c.unnamed ? 0u : 1u) << "hiding the panel is no disable of the shop";
+    }
   }
 }
 
@@ -169,7 +172,9 @@ TEST_F(ShopPacks, TheKeyGachaSellsTenAndAHundredDrawsForKeys) {
     ASSERT_TRUE(Press(std::string("Panel/GachaKey/") + button));
     ASSERT_TRUE(Shown("GachaPopup"));
     EXPECT_EQ(Warning(), "Idle");
-    if (std::string(button) == "ButtonItem01") ASSERT_TRUE(Press("GachaPopup/PopupWindow/ButtonClose"));
+    if (std::string(button) == "ButtonItem01") {
+      ASSERT_TRUE(Press("GachaPopup/PopupWindow/ButtonClose"));
+    }
   }
   EXPECT_EQ(TextAt("GachaPopup/PopupWindow/ButtonConfirm/TextCost")->text(), "100");
   const std::int32_t cards = AllHeroCards();
