@@ -29,20 +29,12 @@ class StageWindow : public stagetest::StageScene {
   // Takes the next frame from the open window into build/<file> and paints the same frame with
   // the software painter: each part named in `parts` is drawn `perPart` times, alike in both.
   void ExpectPartsDrawnAlike(const std::string& file, const std::vector<std::string>& parts, std::size_t perPart) {
-    using platform::RenderSystem;
-    const platform::Vec2 screen = window_->drawableSize();
-    const auto out = std::filesystem::path(LINKBATTLE_BINARY_DIR) / file;
-    window_->RequestScreenshot(out.string());
-    Step();
-    ASSERT_TRUE(window_->screenshotTaken() && window_->screenshotOk());
-    SurfacePainter reference(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    reference.Draw(RenderSystem::lastFrame());
-    WindowShot shot(out.string());
-    ASSERT_TRUE(shot.ok()) << IMG_GetError();
+    const auto frame = window_.Capture(file, [this] { Step(); });
+    ASSERT_TRUE(frame);
     for (const std::string& part : parts) {
-      const auto items = RenderSystem::lastFrame().From(part);
+      const auto items = platform::RenderSystem::lastFrame().From(part);
       ASSERT_EQ(items.size(), perPart) << part;
-      for (const platform::DrawItem* item : items) shot.ExpectDrawnAlike(reference, *item, 100, part);
+      for (const platform::DrawItem* item : items) frame->shot.ExpectDrawnAlike(frame->reference, *item, 100, part);
     }
   }
 

@@ -99,7 +99,6 @@ TEST_F(TranslatedLabels, ShowTheTableCellsInEveryScript) {
   };
   std::string error;
   ASSERT_TRUE(window_.Open(error)) << error;
-  const Vec2 screen = window_->drawableSize();
 
   auto* service = Object::Create("LocalizationManager")->AddComponent<LocalizationManager>();
   Object* canvas = CreateUiObject("Canvas");
@@ -131,21 +130,14 @@ TEST_F(TranslatedLabels, ShowTheTableCellsInEveryScript) {
   TTF_CloseFont(font);
   TTF_Quit();
 
-  const auto out = std::filesystem::path(LINKBATTLE_BINARY_DIR) / "translated-labels.png";
   Step(2);
-  window_->RequestScreenshot(out.string());
-  Step();
-  ASSERT_TRUE(window_->screenshotTaken() && window_->screenshotOk());
-
   // The window shows each label as the software painter draws the same frame.
-  SurfacePainter reference(static_cast<int>(screen.x), static_cast<int>(screen.y));
-  reference.Draw(frame());
-  WindowShot shot(out.string());
-  ASSERT_TRUE(shot.ok()) << IMG_GetError();
+  const auto captured = window_.Capture("translated-labels.png", [this] { Step(); });
+  ASSERT_TRUE(captured);
   for (const auto& name : names) {
     const auto items = frame().From(name);
     ASSERT_EQ(items.size(), 1u) << name;
-    shot.ExpectDrawnAlike(reference, *items.front(), 300, name);
+    captured->shot.ExpectDrawnAlike(captured->reference, *items.front(), 300, name);
   }
 }
 

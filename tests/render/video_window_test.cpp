@@ -55,19 +55,14 @@ Mean MeanOver(int x0, int y0, int x1, int y1, PixelAt at) {
 TEST_F(VideoWindow, EveryPreviewShowsItsFrameMidPlay) {
   std::string error;
   ASSERT_TRUE(window_.Open(error)) << error;
-  const Vec2 screen = window_->drawableSize();
   RegisterSceneFiles();
   ASSERT_TRUE(SceneManager::LoadSceneNow("VideoCheck"));
   Step(50);  // 0.83 s: frame 12 of every clip
 
-  const auto out = std::filesystem::path(LINKBATTLE_BINARY_DIR) / "video-check.png";
-  window_->RequestScreenshot(out.string());
-  Step();
-  ASSERT_TRUE(window_->screenshotTaken() && window_->screenshotOk());
-  SurfacePainter reference(static_cast<int>(screen.x), static_cast<int>(screen.y));
-  reference.Draw(RenderSystem::lastFrame());
-  WindowShot shot(out.string());
-  ASSERT_TRUE(shot.ok()) << IMG_GetError();
+  const auto frame = window_.Capture("video-check.png", [this] { Step(); });
+  ASSERT_TRUE(frame);
+  const WindowShot& shot = frame->shot;
+  const SurfacePainter& reference = frame->reference;
 
   const auto pictures = RenderSystem::lastFrame().From("Picture");
   ASSERT_EQ(pictures.size(), 14u);
