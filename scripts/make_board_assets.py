@@ -53,10 +53,6 @@ SELECTED_OUT = ["#FFD3D3", "#D3E2FF", "#FFF2B3"]
 SELECTED_IN = ["#C62828", "#1A4FC2", "#B88A00"]
 DIAMETER = 0.8
 
-def rgb(hex_color):
-    """A colour as a list of numbers, as colour lists are written."""
-    return [round(int(hex_color[i:i + 2], 16) / 255, 4) for i in (1, 3, 5)] + [1]
-
 def part(name, sprite, order, scale=1.0, color="#FFFFFF", active=True):
     o = {"name": name, "scale": [scale, scale, 1],
          "components": [{"type": "SpriteRenderer", "fields": {"sprite": sprite, "color": color, "sortingOrder": order}}]}
@@ -72,8 +68,8 @@ def circle_object(name, color=0, value=1, position=None, scale=DIAMETER):
             {"type": "CircleCollider2D", "fields": {"radius": 0.5, "friction": 0.4, "restitution": 0.05}},
             {"type": "Body2D", "fields": {"bodyType": 0, "fixedRotation": True}},
             {"type": "CircleProperty", "fields": {
-                "colorValue": color, "value": value, "colors": [rgb(c) for c in COLORS],
-                "selectedColor": [rgb(c) for c in SELECTED_IN], "selectedOutColor": [rgb(c) for c in SELECTED_OUT], "wColor": "#FFFFFF", "bColor": "#1A1A1A"}},
+                "colorValue": color, "value": value, "colors": COLORS,
+                "selectedColor": SELECTED_IN, "selectedOutColor": SELECTED_OUT, "wColor": "#FFFFFF", "bColor": "#1A1A1A"}},
         ],
         "children": [
             part("CircleHalf", "Sprites/Board/HalfDisc", 1, 1.0, COLORS[(color - 2) % 3], active=color >= 3),
@@ -198,9 +194,9 @@ def scene():
             {"type": "CircleSelector", "fields": {
                 "connectionLine": ref("Input/ConnectionLine", "LineRenderer"),
                 "guideLine": ref("Input/GuideLine", "LineRenderer"),
-                "lineColors": [{"start": rgb("#FF8A80"), "end": rgb("#D50000")},
-                               {"start": rgb("#82B1FF"), "end": rgb("#2962FF")},
-                               {"start": rgb("#FFF59D"), "end": rgb("#FFAB00")}],
+                "lineColors": [{"start": "#FF8A80", "end": "#D50000"},
+                               {"start": "#82B1FF", "end": "#2962FF"},
+                               {"start": "#FFF59D", "end": "#FFAB00"}],
                 "nodePrefab": "Prefabs/Board/Node"}}],
          "children": [line("ConnectionLine", 0.16, 3), line("GuideLine", 0.07, 3)]},
         {"name": "Canvas", "layer": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 10}}],
