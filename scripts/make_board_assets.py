@@ -47,6 +47,8 @@ def sprites():
     write_png(os.path.join(base, "Ring.png"), PX, lambda x, y: coverage(ring, x, y))
     write_png(os.path.join(base, "Square.png"), PX, lambda x, y: 1.0)
 
+# The circle colours by number (Red 0, Blu 1, Yel 2; two-colour 3 RedBlu, 4 BluYel, 5 YelRed).
+COLOR_NAMES = ["Red", "Blu", "Yel", "RedBlu", "BluYel", "YelRed"]
 # The three colours: body, selected rim, selected centre.
 COLORS = ["#E53935", "#1E63E0", "#F2C400"]
 SELECTED_OUT = ["#FFD3D3", "#D3E2FF", "#FFF2B3"]
@@ -66,9 +68,9 @@ def circle_object(name, color=0, value=1, position=None, scale=DIAMETER):
         "components": [
             {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Board/Disc", "color": COLORS[(color - 3) % 3 if color >= 3 else color], "sortingOrder": 0}},
             {"type": "CircleCollider2D", "fields": {"radius": 0.5, "friction": 0.4, "restitution": 0.05}},
-            {"type": "Body2D", "fields": {"bodyType": 0, "fixedRotation": True}},
+            {"type": "Body2D", "fields": {"bodyType": "Dynamic", "fixedRotation": True}},
             {"type": "CircleProperty", "fields": {
-                "colorValue": color, "value": value, "colors": COLORS,
+                "colorValue": COLOR_NAMES[color], "value": value, "colors": COLORS,
                 "selectedColor": SELECTED_IN, "selectedOutColor": SELECTED_OUT, "wColor": "#FFFFFF", "bColor": "#1A1A1A"}},
         ],
         "children": [
@@ -207,11 +209,11 @@ def scene():
                  {"type": "Animator", "fields": {"controller": "Animators/EstScore"}}],
               "children": [{"name": "TextScore", "layer": "UI", "components": [
                   {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-                  {"type": "Text", "fields": {"text": "", "fontSize": 110, "alignment": 4, "bold": True, "color": "#FFFFFF"}}]}]},
+                  {"type": "Text", "fields": {"text": "", "fontSize": 110, "alignment": "MiddleCenter", "bold": True, "color": "#FFFFFF"}}]}]},
              {"name": "Hint", "layer": "UI", "components": [
                  {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                                       "anchoredPosition": [0, -50], "sizeDelta": [-60, 90]}},
-                 {"type": "Text", "fields": {"text": "Link three or more of one colour", "fontSize": 48, "alignment": 4,
+                 {"type": "Text", "fields": {"text": "Link three or more of one colour", "fontSize": 48, "alignment": "MiddleCenter",
                                              "color": "#C8D0E0"}}]}]},
     ]
     dump(os.path.join(ASSETS, "Scenes", "BoardTest.json"), {"kind": "scene", "objects": objects})

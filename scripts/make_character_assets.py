@@ -35,7 +35,7 @@ def r3(v):
 
 # ---------------------------------------------------------------------------- shapes
 
-BOX, SPHERE, CAPSULE = 0, 1, 2
+BOX, SPHERE, CAPSULE = "Box", "Sphere", "Capsule"
 OUTLINE = "#1A1420"
 
 
