@@ -1,17 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the circle board's designer data: flat sprites, the circle, shadow and marker
-templates, the five opening layouts of stages 1 to 5, the score popup's animator and the board
-test scene. Run from the repository root; the files it writes are committed."""
-import json
+"""Writes the circle board's designer data: flat sprites, the circle, shadow and marker templates,
+the five opening layouts of stages 1 to 5, the score popup's animator and the board test scene. It
+writes into assets/, or the folder given as --out; what it writes is committed."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
-ASSETS = "assets"
 PX = 100  # sprites are 100 px = 1 world unit at scale 1
 
 def write_png(path, size, alpha):
@@ -41,7 +40,7 @@ def ring(px, py):
     return PX / 2 - 9 <= d <= PX / 2 - 1
 
 def sprites():
-    base = os.path.join(ASSETS, "Sprites", "Board")
+    base = out("Sprites", "Board")
     write_png(os.path.join(base, "Disc.png"), PX, lambda x, y: coverage(disc, x, y))
     write_png(os.path.join(base, "HalfDisc.png"), PX, lambda x, y: coverage(half, x, y))
     write_png(os.path.join(base, "Ring.png"), PX, lambda x, y: coverage(ring, x, y))
@@ -117,41 +116,38 @@ def layouts():
                 x = -1.6 + 0.8 * i + shift
                 x = min(x, 1.7)
                 children.append(circle_object("Circle", color, value, [round(x, 3), round(y, 3), 0]))
-        dump(os.path.join(ASSETS, "Prefabs", "Board", "TutorialCircles%02d.json" % stage),
+        dump(out("Prefabs", "Board", "TutorialCircles%02d.json" % stage),
              template({"name": "TutorialCircles%02d" % stage, "children": children}))
 
 def templates():
-    dump(os.path.join(ASSETS, "Prefabs", "Board", "Circle.json"), template(circle_object("Circle")))
-    dump(os.path.join(ASSETS, "Prefabs", "Board", "CircleShadow.json"), template({
+    dump(out("Prefabs", "Board", "Circle.json"), template(circle_object("Circle")))
+    dump(out("Prefabs", "Board", "CircleShadow.json"), template({
         "name": "CircleShadow",
         "components": [{"type": "MoveDisapearShadow"}],
         "children": [part("Circle", "Sprites/Board/Disc", 0, 1.0)]}))
-    dump(os.path.join(ASSETS, "Prefabs", "Board", "Node.json"), template({
+    dump(out("Prefabs", "Board", "Node.json"), template({
         "name": "Node",
         "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Board/Ring", "color": "#FFFFFF", "sortingOrder": 4}}],
         "scale": [0.56, 0.56, 1]}))
 
 def animator():
-    base = os.path.join(ASSETS, "Animations", "EstScore")
+    base = out("Animations", "EstScore")
     def clip(name, keys, loop=False):
         dump(os.path.join(base, name + ".clip"), {"length": keys[-1][0], "loop": loop, "curves": [
             {"path": "TextScore", "property": "scale", "keys": [{"time": t, "value": [s, s, 1]} for t, s in keys]}]})
     clip("Idle", [(0, 1.0), (0.1, 1.0)])
     clip("ScoreUp", [(0, 1.0), (0.08, 1.3), (0.2, 1.0)])
     clip("Highlight", [(0, 1.0), (0.15, 1.45), (0.3, 1.35)])
-    path = os.path.join(ASSETS, "Animators", "EstScore.controller")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump({
-            "triggers": ["scoreUp", "highlight", "idle"], "defaultState": "Idle",
-            "states": [
-                {"name": "Idle", "clip": "Animations/EstScore/Idle"},
-                {"name": "ScoreUp", "clip": "Animations/EstScore/ScoreUp", "transitions": [{"to": "Idle", "exit": True}]},
-                {"name": "Highlight", "clip": "Animations/EstScore/Highlight"},
-            ],
-            "anyState": [{"to": "ScoreUp", "trigger": "scoreUp"}, {"to": "Highlight", "trigger": "highlight"},
-                         {"to": "Idle", "trigger": "idle"}],
-        }, f, indent=1)
-        f.write("\n")
+    dump(out("Animators", "EstScore.controller"), {
+        "triggers": ["scoreUp", "highlight", "idle"], "defaultState": "Idle",
+        "states": [
+            {"name": "Idle", "clip": "Animations/EstScore/Idle"},
+            {"name": "ScoreUp", "clip": "Animations/EstScore/ScoreUp", "transitions": [{"to": "Idle", "exit": True}]},
+            {"name": "Highlight", "clip": "Animations/EstScore/Highlight"},
+        ],
+        "anyState": [{"to": "ScoreUp", "trigger": "scoreUp"}, {"to": "Highlight", "trigger": "highlight"},
+                     {"to": "Idle", "trigger": "idle"}],
+    })
 
 def ref(path, component=None):
     r = {"ref": path}
@@ -216,9 +212,10 @@ def scene():
                  {"type": "Text", "fields": {"text": "Link three or more of one colour", "fontSize": 48, "alignment": "MiddleCenter",
                                              "color": "#C8D0E0"}}]}]},
     ]
-    dump(os.path.join(ASSETS, "Scenes", "BoardTest.json"), {"kind": "scene", "objects": objects})
+    dump(out("Scenes", "BoardTest.json"), {"kind": "scene", "objects": objects})
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     sprites()
     templates()
     layouts()
