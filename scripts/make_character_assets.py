@@ -660,7 +660,8 @@ def position_controller():
 
 # ---------------------------------------------------------------------------- particles
 
-# Extra effects the clips play ("Particle" + two digits; 17 and 18 are the battle's own).
+# Extra effects the clips play ("Particle" + two digits; 17 and 18, the battle's own, come from
+# make_hit_assets.py).
 PARTICLES = {
     1: dict(duration=0.5, lifetime=0.5, speed=2.5, particleSize=0.22, burst=14, startColor="#FFFFFF", endColor="#FFE08000"),
     2: dict(duration=0.3, lifetime=0.3, speed=3.5, particleSize=0.15, burst=10, startColor="#FFF4C0", endColor="#FF804000"),
