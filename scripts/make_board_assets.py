@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the circle board's designer data: flat sprites, the circle, shadow and marker templates,
+"""Writes the circle board's designer data: flat sprites, the number marks, the circle, shadow and marker templates,
 the five opening layouts of stages 1 to 5, the score popup's animator and the board test scene. It
 writes into assets/, or the folder given as --out; what it writes is committed."""
 import math
@@ -9,6 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
+from label_picture import label_alpha  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
 PX = 100  # sprites are 100 px = 1 world unit at scale 1
@@ -45,6 +46,21 @@ def sprites():
     write_png(os.path.join(base, "HalfDisc.png"), PX, lambda x, y: coverage(half, x, y))
     write_png(os.path.join(base, "Ring.png"), PX, lambda x, y: coverage(ring, x, y))
     write_png(os.path.join(base, "Square.png"), PX, lambda x, y: 1.0)
+
+# The number marks on the circles, "Sprites/CircleNums/CircleNum" + "01" to "06" for the values
+# 1 to 6 and + "M01" for the doubling circle (value 7): a white label on nothing, which the
+# circle's "CountCircle" tints; the label's font is 0.3 of the mark's width.
+NUMBER_MARK = 128
+NUMBER_LABELS = {**{"%02d" % v: str(v) for v in range(1, 7)}, "M01": "x2"}
+
+def number_marks():
+    for suffix, label in NUMBER_LABELS.items():
+        rows = bytearray()
+        for line in label_alpha(label, NUMBER_MARK, NUMBER_MARK, 0.3 * NUMBER_MARK):
+            rows.append(0)
+            for a in line:
+                rows += bytes((255, 255, 255, a))
+        write_rgba(out("Sprites", "CircleNums", "CircleNum%s.png" % suffix), NUMBER_MARK, NUMBER_MARK, rows)
 
 # The circle colours by number (Red 0, Blu 1, Yel 2; two-colour 3 RedBlu, 4 BluYel, 5 YelRed).
 COLOR_NAMES = ["Red", "Blu", "Yel", "RedBlu", "BluYel", "YelRed"]
@@ -217,6 +233,7 @@ def scene():
 if __name__ == "__main__":
     parse_args(__doc__)
     sprites()
+    number_marks()
     templates()
     layouts()
     animator()
