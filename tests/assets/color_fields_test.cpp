@@ -31,13 +31,7 @@ namespace {
 
 class ColorFields : public assettest::AssetWorld {
  protected:
-  std::shared_ptr<Template> Parse(const std::string& fields) {
-    errors.clear();
-    return Template::FromJson(Json::parse(R"({"kind": "template", "root": {"name": "C", "components": [
-      {"type": "ColorProbe", "fields": )" + fields + "}]}}"),
-                              "C.json", errors);
-  }
-  std::vector<std::string> errors;
+  std::shared_ptr<Template> Parse(const std::string& fields) { return ParseComponent("ColorProbe", fields); }
 };
 
 TEST_F(ColorFields, HexAndNumbersReadAloneAndInLists) {
