@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the circle board's designer data: flat sprites, the number marks, the circle, shadow and marker templates,
-the five opening layouts of stages 1 to 5, the score popup's animator and the board test scene. It
-writes into assets/, or the folder given as --out; what it writes is committed."""
+"""Writes the circle board's designer data: flat sprites, the number marks, the circle, shadow and
+marker templates, the five opening layouts of stages 1 to 5, the score popup's animator and the
+board test scene. It writes into assets/, or the folder given as --out; what it writes is
+committed."""
 import math
 import os
 import sys
@@ -47,20 +48,24 @@ def sprites():
     write_png(os.path.join(base, "Ring.png"), PX, lambda x, y: coverage(ring, x, y))
     write_png(os.path.join(base, "Square.png"), PX, lambda x, y: 1.0)
 
-# The number marks on the circles, "Sprites/CircleNums/CircleNum" + "01" to "06" for the values
-# 1 to 6 and + "M01" for the doubling circle (value 7): a white label on nothing, which the
-# circle's "CountCircle" tints; the label's font is 0.3 of the mark's width.
+# The number marks on the circles: a white label on nothing, which the circle's "CountCircle"
+# tints, its font 0.3 of the mark's width. The doubling circle (value 7) shows "x2".
 NUMBER_MARK = 128
-NUMBER_LABELS = {**{"%02d" % v: str(v) for v in range(1, 7)}, "M01": "x2"}
+DOUBLING = 7
+
+def number_mark(value):
+    """The mark's sprite: "Sprites/CircleNums/CircleNum01" to "06", "CircleNumM01" for doubling."""
+    return "Sprites/CircleNums/CircleNum" + ("%02d" % value if value < DOUBLING else "M01")
 
 def number_marks():
-    for suffix, label in NUMBER_LABELS.items():
+    for value in range(1, DOUBLING + 1):
+        label = str(value) if value < DOUBLING else "x2"
         rows = bytearray()
         for line in label_alpha(label, NUMBER_MARK, NUMBER_MARK, 0.3 * NUMBER_MARK):
             rows.append(0)
             for a in line:
                 rows += bytes((255, 255, 255, a))
-        write_rgba(out("Sprites", "CircleNums", "CircleNum%s.png" % suffix), NUMBER_MARK, NUMBER_MARK, rows)
+        write_rgba(out(number_mark(value) + ".png"), NUMBER_MARK, NUMBER_MARK, rows)
 
 # The circle colours by number (Red 0, Blu 1, Yel 2; two-colour 3 RedBlu, 4 BluYel, 5 YelRed).
 COLOR_NAMES = ["Red", "Blu", "Yel", "RedBlu", "BluYel", "YelRed"]
@@ -91,8 +96,7 @@ def circle_object(name, color=0, value=1, position=None, scale=DIAMETER):
         "children": [
             part("CircleHalf", "Sprites/Board/HalfDisc", 1, 1.0, COLORS[(color - 2) % 3], active=color >= 3),
             part("InnerCircle", "Sprites/Board/Disc", 2, 0.62),
-            part("CountCircle", "Sprites/CircleNums/CircleNum%02d" % value if value < 7 else "Sprites/CircleNums/CircleNumM01",
-                 5, 0.62, "#1A1A1A"),
+            part("CountCircle", number_mark(value), 5, 0.62, "#1A1A1A"),
             part("CircleBright", "Sprites/Board/Ring", 6, 1.16, "#FFFFFF", active=False),
         ],
     }
