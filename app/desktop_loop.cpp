@@ -45,7 +45,7 @@ extern "C" int LinkBattleRunDesktop(const AppOptions* optionsIn, const std::func
 
   auto& engine = platform::Engine::Get();
   platform::Engine::Reset(std::make_unique<platform::SteadyClock>());
-  platform::ApplyWindowEvent({platform::WindowEvent::Kind::Resized, window->drawableSize()});
+  platform::ApplyWindowEvent({platform::WindowEvent::Kind::Resized, window->screenSize()});
   platform::RenderSystem::Install();
   platform::RenderSystem::SetBackend(window.get());
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/log.h"
@@ -49,8 +50,37 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   }
   w->vsync_ = options.vsync;
   w->painter_ = std::make_unique<SdlPainter>(w->renderer_);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(w->renderer_, &outW, &outH);
+  const float opened = outH > 0 ? static_cast<float>(outW) / static_cast<float>(outH) : options.widestAspect;
+  w->aspect_ = std::clamp(opened, options.narrowestAspect, options.widestAspect);
+  w->FitScreen();
   return w;
 }
+
+void SdlWindow::FitScreen() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w < 1 || h < 1) {  // minimised
+    screen_ = {};
+    return;
+  }
+  // The tallest rectangle of the screen's shape that the window holds, centred.
+  int sw = w, sh = static_cast<int>(std::lround(static_cast<float>(w) / aspect_));
+  if (sh > h) {
+    sh = h;
+    sw = std::min(w, static_cast<int>(std::lround(static_cast<float>(h) * aspect_)));
+  }
+  screen_ = {(w - sw) / 2, (h - sh) / 2, sw, sh};
+}
+
+Vec2 SdlWindow::windowPixels() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
 SdlWindow::~SdlWindow() {
   painter_.reset();
@@ -62,6 +92,17 @@ SdlWindow::~SdlWindow() {
 
 std::vector<WindowEvent> SdlWindow::PollEvents(int waitMs) {
   std::vector<WindowEvent> out;
+  // Mouse positions come in window points; the screen lies in drawable pixels (more of them on
+  // a high-density display).
+  auto toScreen = [this](int x, int y) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+    return Vec2{static_cast<float>(x) * sx - static_cast<float>(screen_.x),
+                static_cast<float>(y) * sy - static_cast<float>(screen_.y)};
+  };
   SDL_Event e;
   bool have = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
   using K = WindowEvent::Kind;
@@ -75,20 +116,23 @@ std::vector<WindowEvent> SdlWindow::PollEvents(int waitMs) {
           case SDL_WINDOWEVENT_RESTORED: out.push_back({K::Restored, {}}); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({K::FocusGained, {}}); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back({K::FocusLost, {}}); break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back({K::Resized, drawableSize()}); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            FitScreen();
+            out.push_back({K::Resized, screenSize()});
+            break;
           default: break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)
-          out.push_back({K::MouseDown, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+          out.push_back({K::MouseDown, toScreen(e.button.x, e.button.y)});
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT)
-          out.push_back({K::MouseUp, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+          out.push_back({K::MouseUp, toScreen(e.button.x, e.button.y)});
         break;
       case SDL_MOUSEMOTION:
-        out.push_back({K::MouseMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+        out.push_back({K::MouseMove, toScreen(e.motion.x, e.motion.y)});
         break;
       default: break;
     }
@@ -103,16 +147,17 @@ void SdlWindow::SetVSync(bool on) {
   if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) Log::Warning("[Render] vertical sync cannot change: {}", SDL_GetError());
 }
 
-Vec2 SdlWindow::drawableSize() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return {static_cast<float>(w), static_cast<float>(h)};
-}
-
 void SdlWindow::DrawFrame(const DrawList& list) {
+  // The bars beside the screen stay black; the frame is drawn inside the screen.
+  SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  painter_->Draw(list);
+  if (screen_.w > 0 && screen_.h > 0) {
+    const SDL_Rect screen{screen_.x, screen_.y, screen_.w, screen_.h};
+    SDL_RenderSetViewport(renderer_, &screen);
+    painter_->Draw(list);
+    SDL_RenderSetViewport(renderer_, nullptr);  // the screenshot is of the whole window
+  }
   if (!screenshotFile_.empty()) {
     screenshotOk_ = SaveScreenshot(screenshotFile_);
     screenshotTaken_ = true;

@@ -17,10 +17,10 @@
 class GameWindow {
  public:
   // False (with the reason in `error`) when no window could open.
-  bool Open(std::string& error) {
-    window_ = platform::SdlWindow::Open(platform::WindowOptions{}, error);
+  bool Open(std::string& error, const platform::WindowOptions& options = {}) {
+    window_ = platform::SdlWindow::Open(options, error);
     if (!window_) return false;
-    platform::RenderSystem::SetScreenSize(window_->drawableSize());
+    platform::RenderSystem::SetScreenSize(window_->screenSize());
     platform::RenderSystem::SetBackend(window_.get());
     return true;
   }
@@ -39,7 +39,7 @@ class GameWindow {
     WindowShot shot;
   };
   std::unique_ptr<Frame> Capture(const std::string& file, const std::function<void()>& step) {
-    const platform::Vec2 screen = window_->drawableSize();
+    const platform::Vec2 screen = window_->screenSize();
     const auto out = std::filesystem::path(LINKBATTLE_BINARY_DIR) / file;
     window_->RequestScreenshot(out.string());
     step();
