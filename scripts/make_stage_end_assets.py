@@ -62,7 +62,7 @@ def stage_panel():
         return [*(curve(p, "active", [(0, True)]) for p in shown),
                 *(curve(p, "active", [(0, False)]) for p in hidden),
                 curve(title, "alpha", [(0, 0), (0.15, 0), (0.4, 1)]),
-                curve("Reward/Dim", "alpha", [(0, 0), (0.3, 0.6)])]
+                curve("Reward/Dim", "alpha", [(0, 0), (0.3, 0.8)])]
 
     # Out of the reward screen nothing of it may catch a touch meant for the board.
     closed = [curve(p, "active", [(0, False)]) for p in ["Reward/Dim", *WIN_ONLY, *LOSS_ONLY]]

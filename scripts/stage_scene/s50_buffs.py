@@ -1,7 +1,8 @@
 """The buff panels on the battle's canvas: the offer of three cards with the take-all button
-over the fight (so the board stays free to play while it is open), the collected buffs in a
-strip along the top, and the active-buff popup between the combatants. The buff manager on
-the stage controller's object drives them; their animators come from scripts/make_buff_assets.py."""
+over the top of the board (the hero, the enemy and their HP bars stay in sight while it is up;
+the board takes no touch over it), the collected buffs in a strip along the top, and the
+active-buff popup between the combatants. The buff manager on the stage controller's object
+drives them; their animators come from scripts/make_buff_assets.py."""
 import sys
 
 from .scene import comp, ref
@@ -10,7 +11,8 @@ from .widgets import image, rect, ui
 
 WHITE = "#FFFFFFFF"
 INK = "#1B2233FF"
-CARD = "#1B2233F2"
+CARD = "#1B2233FF"
+PANEL = "#0D1220FF"
 STRIP = "#0D122066"
 TAKE_ALL = "#66BB6AFF"
 SLOTS = 16
@@ -44,10 +46,9 @@ def card(n):
 
 
 def offer(board_top):
-    # Over the fight, between the wave row and the collected strip; the animator folds "Panel"
-    # in and out.
+    # Over the board, just under the wave row; the animator folds "Panel" in and out.
     return ui("BuffSelect", [rect((0, 0), (1, 1), size=(0, 0)), comp("Animator", controller="Animators/BuffSelect")], [
-        ui("Panel", [rect((0.5, board_top), pivot=(0.5, 0), pos=(0, 235), size=(1040, 560))], [
+        ui("Panel", [rect((0.5, board_top), pivot=(0.5, 1), pos=(0, -24), size=(1060, 580)), image(PANEL, raycast=True)], [
             card(1), card(2), card(3),
             ui("ButtonGetAllBuff", [
                 rect(pos=(0, -225), size=(720, 100)), image(TAKE_ALL, raycast=True),
@@ -84,7 +85,8 @@ def build(scene):
     from .layout import BOARD_TOP
 
     # The offer stays under the stage panel and the pause screen: the reward screen and the
-    # pause cover it. The collected strip shows over the pause screen.
+    # pause cover it. The collected strip shows over the pause screen. The HUD (built next)
+    # goes under the offer.
     children = scene.find("Canvas")["children"]
     at = next(i for i, o in enumerate(children) if o["name"] == "StagePanel")
     children.insert(at, offer(BOARD_TOP))

@@ -65,7 +65,10 @@ def build(scene):
     bars.setdefault("components", []).append(comp("SafeArea"))
     bars.setdefault("children", []).extend([hp_bar("HeroHpBar", False, HERO_COLORS),
                                             hp_bar("EnemyHpBar", True, ENEMY_COLORS)])
-    scene.add_child("Canvas", ui("HudSafe", [rect((0, 0), (1, 1), size=(0, 0)), comp("SafeArea")], [combo()]))
+    # Under the buff offer and the stage panel, which cover the battle's numbers.
+    children = scene.find("Canvas")["children"]
+    at = next((i for i, o in enumerate(children) if o["name"] == "BuffSelect"), len(children))
+    children.insert(at, ui("HudSafe", [rect((0, 0), (1, 1), size=(0, 0)), comp("SafeArea")], [combo()]))
 
     for name, bar in (("Hero", "HeroHpBar"), ("Enemy", "EnemyHpBar")):
         fields = component(scene, name, "CharController").setdefault("fields", {})

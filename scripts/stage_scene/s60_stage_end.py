@@ -38,8 +38,8 @@ def reward_screen():
     # Below the stage panel's own place at the top of the battle, over the middle of the screen.
     return [rect(pos=(0, -700), size=(960, 1180))], [
         # A dim over the whole screen behind the card, which also keeps touches off the board.
-        ui("Dim", [rect(size=(4000, 6000)), image("#00000099", raycast=True)], active=False),
-        ui("Card", [rect((0, 0), (1, 1), size=(0, 0)), image("#141A28F2")]),
+        ui("Dim", [rect(size=(4000, 6000)), image("#000000CC", raycast=True)], active=False),
+        ui("Card", [rect((0, 0), (1, 1), size=(0, 0)), image("#141A28FF")]),
         ui("TitleClear", [rect(pos=(0, 440), size=(920, 180)), text("STAGE CLEAR", 104, WIN)], active=False),
         ui("TitleFail", [rect(pos=(0, 440), size=(920, 180)), text("STAGE FAILED", 104, LOSS)], active=False),
         ui("GoldIcon", [rect(pos=(-130, 230), size=(120, 120)), image(GOLD, "Sprites/StageEnd/Coin")]),

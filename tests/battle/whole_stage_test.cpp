@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/buff_manager.h"
 #include "battle/enemy_wave_show.h"
 #include "board/circle_property.h"
 #include "board/circle_selector.h"
@@ -94,12 +95,14 @@ class WholeStage : public StageScene {
     return true;
   }
 
-  // Plays links whenever the board takes them until the stage is over.
+  // Plays links whenever the board takes them until the stage is over; a buff offer, which
+  // covers the top of the board, is answered first by taking its first card.
   void PlayToEnd(double maxSeconds) {
     const double end = Time::timeAsDouble() + maxSeconds;
     while (!StageController::IsGameOver()) {
       ASSERT_LT(Time::timeAsDouble(), end) << "the stage never ended";
-      if (StageController::IsPlayerInput() && Settled()) {
+      if (BuffManager::bf && BuffManager::bf->offerOpen()) testsupport::PressButton("Canvas/BuffSelect/Panel/ButtonBuff01");
+      if (StageController::IsPlayerInput() && Settled() && !(BuffManager::bf && BuffManager::bf->offerOpen())) {
         ASSERT_TRUE(LinkOnce()) << "no colour with three circles";
         ++links;
         ASSERT_TRUE(FramesUntil([] { return !StageController::IsPlayerInput(); }, 1)) << "the link was not taken";
