@@ -151,23 +151,35 @@ def templates():
         "scale": [0.56, 0.56, 1]}))
 
 def animator():
+    """The chain's score over the board: hidden until a chain starts, popping at each change
+    ("scoreUp", then held), larger while the link is taken ("highlight"), hidden again when
+    the link is handed over or refused ("idle"). Its dark plate keeps it readable over the
+    circles."""
     base = out("Animations", "EstScore")
     def clip(name, keys, loop=False):
         dump(os.path.join(base, name + ".clip"), {"length": keys[-1][0], "loop": loop, "curves": [
-            {"path": "TextScore", "property": "scale", "keys": [{"time": t, "value": [s, s, 1]} for t, s in keys]}]})
-    clip("Idle", [(0, 1.0), (0.1, 1.0)])
+            {"path": p, "property": "scale", "keys": [{"time": t, "value": [s, s, 1]} for t, s in keys]}
+            for p in ("Plate", "TextScore")]})
+    clip("Idle", [(0, 0.0), (0.1, 0.0)])
     clip("ScoreUp", [(0, 1.0), (0.08, 1.3), (0.2, 1.0)])
+    clip("Shown", [(0, 1.0), (0.1, 1.0)])
     clip("Highlight", [(0, 1.0), (0.15, 1.45), (0.3, 1.35)])
     dump(out("Animators", "EstScore.controller"), {
         "triggers": ["scoreUp", "highlight", "idle"], "defaultState": "Idle",
         "states": [
             {"name": "Idle", "clip": "Animations/EstScore/Idle"},
-            {"name": "ScoreUp", "clip": "Animations/EstScore/ScoreUp", "transitions": [{"to": "Idle", "exit": True}]},
+            {"name": "ScoreUp", "clip": "Animations/EstScore/ScoreUp", "transitions": [{"to": "Shown", "exit": True}]},
+            {"name": "Shown", "clip": "Animations/EstScore/Shown"},
             {"name": "Highlight", "clip": "Animations/EstScore/Highlight"},
         ],
         "anyState": [{"to": "ScoreUp", "trigger": "scoreUp"}, {"to": "Highlight", "trigger": "highlight"},
                      {"to": "Idle", "trigger": "idle"}],
     })
+
+# The chain score's plate: a dark pill behind the number, as wide as a four-digit score.
+SCORE_PLATE = {"name": "Plate", "layer": "UI", "scale": [0, 0, 1], "components": [
+    {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [340, 150]}},
+    {"type": "Image", "fields": {"sprite": "Sprites/Board/Disc", "color": "#0D1220D9", "raycastTarget": False}}]}
 
 def ref(path, component=None):
     r = {"ref": path}
@@ -223,7 +235,7 @@ def scene():
                  {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
                                                       "anchoredPosition": [0, -160], "sizeDelta": [600, 160]}},
                  {"type": "Animator", "fields": {"controller": "Animators/EstScore"}}],
-              "children": [{"name": "TextScore", "layer": "UI", "components": [
+              "children": [SCORE_PLATE, {"name": "TextScore", "layer": "UI", "scale": [0, 0, 1], "components": [
                   {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                   {"type": "Text", "fields": {"text": "", "fontSize": 110, "alignment": "MiddleCenter", "bold": True, "color": "#FFFFFF"}}]}]},
              {"name": "Hint", "layer": "UI", "components": [

@@ -85,10 +85,14 @@ def wave_row():
 
 
 def est_score():
-    # The link's score estimate over the board; the board fires "highlight" and "idle".
+    # The link's score estimate over the board, on a dark plate that keeps it readable over the
+    # circles; its animator (scripts/make_board_assets.py) shows both only while a chain is made
+    # or taken. The board fires "highlight" and "idle".
     return ui("EstScore", [rect((0.5, BOARD_TOP), pivot=(0.5, 1), pos=(0, -20), size=(600, 160)),
                            comp("Animator", controller="Animators/EstScore")], [
-        ui("TextScore", [rect((0, 0), (1, 1), size=(0, 0)), text("", 110, WHITE, bold=True)])])
+        ui("Plate", [rect((0.5, 0.5), size=(340, 150)), image("#0D1220D9", "Sprites/Board/Disc", raycast=False)],
+           scale=[0, 0, 1]),
+        ui("TextScore", [rect((0, 0), (1, 1), size=(0, 0)), text("", 110, WHITE, bold=True)], scale=[0, 0, 1])])
 
 
 def build(scene):
