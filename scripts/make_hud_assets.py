@@ -10,6 +10,7 @@ from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 
 NUMBER_LIFETIME = 0.8  # seconds of game time before a number goes back to the pool
+NUMBER_LAYER = "Effects"  # shown by the battle camera rig's second camera only (scripts/stage_scene/s15_camera_rig.py)
 
 
 def clip(folder, name, length, curves, loop=False):
@@ -31,15 +32,18 @@ def controller(name, triggers, states, any_state, default):
 
 
 def damage_number():
-    # The label waits hidden, then pops by the combatant's head and floats up; the critical look
-    # pops larger and higher.
+    # The label waits hidden, then pops by the combatant's head and jumps a line up at once, so
+    # that the next hit's number pops clear of it; it drifts on, shrinking, and is gone. Numbers
+    # of one combo stack upward, the newest (drawn on top) the largest. The critical look pops
+    # larger and higher. The label's layer is drawn by the battle's second camera, over the
+    # models.
     clip("DmgText", "Idle", 0.1, [curve("Label", "scale", scale_keys([(0, 0.0), (0.1, 0.0)]))])
     clip("DmgText", "Rise", NUMBER_LIFETIME, [
-        curve("Label", "scale", scale_keys([(0, 0.6), (0.1, 1.15), (0.2, 1.0), (0.62, 1.0), (NUMBER_LIFETIME, 0.0)])),
-        curve("Label", "position", [(0, (0, -0.45, 0)), (0.2, (0, -0.2, 0)), (NUMBER_LIFETIME, (0, 0.1, 0))])])
+        curve("Label", "scale", scale_keys([(0, 0.6), (0.06, 1.25), (0.14, 1.0), (0.45, 0.6), (0.7, 0.0)])),
+        curve("Label", "position", [(0, (0, -0.4, 0)), (0.12, (0, 0.15, 0)), (0.4, (0, 0.3, 0)), (NUMBER_LIFETIME, (0, 0.38, 0))])])
     clip("DmgText", "Crit", NUMBER_LIFETIME, [
-        curve("Label", "scale", scale_keys([(0, 0.8), (0.08, 2.1), (0.22, 1.6), (0.62, 1.6), (NUMBER_LIFETIME, 0.0)])),
-        curve("Label", "position", [(0, (0, -0.4, 0)), (0.22, (0, -0.05, 0)), (NUMBER_LIFETIME, (0, 0.3, 0))])])
+        curve("Label", "scale", scale_keys([(0, 0.8), (0.08, 2.1), (0.22, 1.6), (0.5, 1.1), (0.7, 0.0)])),
+        curve("Label", "position", [(0, (0, -0.3, 0)), (0.14, (0, 0.3, 0)), (0.4, (0, 0.5, 0)), (NUMBER_LIFETIME, (0, 0.65, 0))])])
     controller("DmgText", ["rise", "crit"], [
         {"name": "Idle", "clip": "Animations/DmgText/Idle"},
         {"name": "Rise", "clip": "Animations/DmgText/Rise"},
@@ -52,7 +56,7 @@ def damage_number():
             {"type": "TextAnimPlayer", "fields": {
                 "textUI": {"ref": "Label"}, "nor": "#FFFFFF", "blu": "#4FA3FF", "red": "#FF4A3D", "yel": "#FFD23A"}},
             {"type": "PooledInstance", "fields": {"lifeTime": NUMBER_LIFETIME}}],
-        "children": [{"name": "Label", "scale": [0, 0, 1], "components": [
+        "children": [{"name": "Label", "layer": NUMBER_LAYER, "scale": [0, 0, 1], "components": [
             {"type": "WorldText", "fields": {"text": "", "fontSize": 0.5}}]}]}})
 
 

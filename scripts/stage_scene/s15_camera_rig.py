@@ -16,13 +16,13 @@ def build(scene):
     position = main.pop("position", [0, 0, 0])
     rotation = main.pop("rotation", [0, 0, 0])
     fields = next(c for c in main["components"] if c["type"] == "Camera").get("fields", {})
-    # Drawn just after the main camera over the same part of the screen, clearing nothing; it
-    # shows no layer of its own (the effects are in the main camera's layers), and follows every
-    # field-of-view change with it.
+    # Drawn just after the main camera over the same part of the screen, clearing nothing, and
+    # following every field-of-view change with it: it shows the effects' layer alone (the
+    # damage numbers, scripts/make_hud_assets.py), so they are drawn over the models.
     effects = obj(EFFECTS, [comp("Camera", fieldOfView=fields.get("fieldOfView", 60),
                                  nearClipPlane=fields.get("nearClipPlane", 0.3),
                                  farClipPlane=fields.get("farClipPlane", 1000),
-                                 depth=fields.get("depth", 0) + 0.5, cullingLayers=[],
+                                 depth=fields.get("depth", 0) + 0.5, cullingLayers=["Effects"],
                                  backgroundColor="#00000000", rect=fields.get("rect", {}))])
     rig = obj(RIG, [comp("Animator", controller="Animators/CameraRig"),
                     comp("ActionCam", mainCam=ref(RIG + "/" + MAIN), particleCam=ref(RIG + "/" + EFFECTS))],
