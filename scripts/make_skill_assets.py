@@ -10,6 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
+from stage_scene.layout import BATTLE_CAMERA_TILT, CAMERA_IN_RIG  # noqa: E402
 
 
 def write(rel, data):
@@ -26,7 +27,8 @@ def curve(path, prop, keys):
 
 # ---------------------------------------------------------------- camera rig
 
-# The rig carries the two cameras as children; both move alike so they show the same view.
+# The rig carries the two cameras as children, held back at CAMERA_IN_RIG and tilted down; both
+# move alike so they show the same view, and every pose here is that place and tilt plus a move.
 RIG_CAMERAS = ["BattleCamera", "ParticleCamera"]
 
 # (seconds, peak offset, direction of the first swing) of the four small and three big shakes.
@@ -38,10 +40,11 @@ LOOK_DOWN_DEG = 8
 def shake_clip(seconds, peak, direction):
     dx, dy = direction
     swings = [1, -0.7, 0.45, -0.25, 0]
-    keys = [key(0, (0, 0, 0))]
+    bx, by, bz = CAMERA_IN_RIG
+    keys = [key(0, (bx, by, bz))]
     for i, s in enumerate(swings):
         t = seconds * (i + 1) / len(swings)
-        keys.append(key(t, (dx * peak * s, dy * peak * s, 0)))
+        keys.append(key(t, (bx + dx * peak * s, by + dy * peak * s, bz)))
     return {"length": seconds, "curves": [curve(c, "position", keys) for c in RIG_CAMERAS]}
 
 
@@ -49,10 +52,11 @@ def camera_rig():
     base = "Animations/CameraRig/"
     write(base + "Basic.clip", {"length": 0.1, "curves": [
         c for cam in RIG_CAMERAS for c in (
-            curve(cam, "position", [key(0, (0, 0, 0))]),
-            curve(cam, "rotation", [key(0, (0, 0, 0))]))]})
+            curve(cam, "position", [key(0, CAMERA_IN_RIG)]),
+            curve(cam, "rotation", [key(0, (BATTLE_CAMERA_TILT, 0, 0))]))]})
     write(base + "LookDown.clip", {"length": 0.35, "curves": [
-        curve(cam, "rotation", [key(0, (0, 0, 0)), key(0.35, (LOOK_DOWN_DEG, 0, 0))]) for cam in RIG_CAMERAS]})
+        curve(cam, "rotation", [key(0, (BATTLE_CAMERA_TILT, 0, 0)), key(0.35, (BATTLE_CAMERA_TILT + LOOK_DOWN_DEG, 0, 0))])
+        for cam in RIG_CAMERAS]})
     states = [{"name": "Basic", "clip": base + "Basic"}, {"name": "LookDown", "clip": base + "LookDown"}]
     any_state = []
     for family, trigger, table in (("Shake", "shake", SHAKES), ("ShakeBig", "shakeBig", BIG_SHAKES)):
@@ -74,12 +78,14 @@ SKILL_CONTROLLER = "Animators/SkillObject"
 LIFETIME = 4.0  # a copy nobody sends back returns by itself
 
 
-def mesh(name, shape, size, color, position=(0, 0, 0), rotation=None, order=4):
+def mesh(name, shape, size, color, position=(0, 0, 0), rotation=None, order=4, scale=None):
     o = {"name": name, "position": list(position),
          "components": [{"type": "MeshRenderer", "fields": {"shape": shape, "size": list(size), "color": color,
                                                            "sortingOrder": order}}]}
     if rotation:
         o["rotation"] = list(rotation)
+    if scale:
+        o["scale"] = list(scale)
     return o
 
 
@@ -90,14 +96,24 @@ def sparks(name, color, end=None, rate=0.0, burst=14, size=0.12, speed=1.6, life
         "sortingOrder": 6}}]}
 
 
-def beam(name, width, end_width, start, end, along_forward, order=5):
-    """A beam grows along its own +x; one turned a quarter to the left grows along the object's forward."""
-    o = {"name": name, "components": [{"type": "LineRenderer", "fields": {
+def beam(name, width, end_width, start, end, along_forward, reach, order=5):
+    """A beam grows along its own +x; one turned a quarter to the left grows along the object's
+    forward. The routines that grow it lengthen it by so many units a frame in the line's own
+    space; `reach` scales that space along the beam, so that it meets the enemy about when the
+    clip's first hit lands. Every line of an object takes the first one's start width, so an
+    object has one beam of each width: in the skill's colour, fading toward its tip."""
+    o = {"name": name, "scale": [reach, 1, 1], "components": [{"type": "LineRenderer", "fields": {
         "positions": [[0, 0, 0], [0, 0, 0]], "useWorldSpace": False, "startWidth": width, "endWidth": end_width,
         "colorGradient": {"start": start, "end": end}, "sortingOrder": order}}]}
     if along_forward:
         o["rotation"] = [0, -90, 0]
     return o
+
+
+# How far each kind of beam's space is scaled along it (see beam()): the laser grows by 4 x its
+# age a frame from 0.6 s after the summon, the pulse by 10 x its age a frame from the summon.
+LASER_REACH = 0.5
+PULSE_REACH = 0.13
 
 
 def look(children):
@@ -146,9 +162,9 @@ def pulse_scale(path, base, times, grow=1.35):
 # The kinds of skill object, each with its own look and clip.
 
 def laser(num, main, core, twin=False):
-    beams = [beam("Beam", 0.24, 0.14, main, core, True), beam("Core", 0.09, 0.05, "#FFFFFF", core, True, order=6)]
+    beams = [beam("Beam", 0.24, 0.1, main, core + "00", True, LASER_REACH)]
     if twin:
-        b2 = beam("Beam2", 0.16, 0.1, core, main, True)
+        b2 = beam("Beam2", 0.24, 0.1, core, main + "00", True, LASER_REACH)
         b2["position"] = [0, 0.22, 0]
         beams.append(b2)
     children = [look([mesh("Muzzle", "Sphere", (0.34, 0.34, 0.34), main, order=6),
@@ -163,8 +179,7 @@ def laser(num, main, core, twin=False):
 def pulse(num, main, core, back_cam=False):
     children = [look([mesh("Orb", "Sphere", (0.46, 0.46, 0.46), main, order=6),
                       mesh("OrbCore", "Sphere", (0.24, 0.24, 0.24), "#FFFFFF", order=7),
-                      beam("Beam", 0.42, 0.3, main, core, False),
-                      beam("Core", 0.16, 0.1, "#FFFFFF", core, False, order=6),
+                      beam("Beam", 0.42, 0.2, main, core + "00", False, PULSE_REACH),
                       sparks("Spray", core, rate=40, burst=10, size=0.12, speed=2.2, life=0.35, loop=True)])]
     events = [ev(0, "StartGamehameha"), ev(0.25, "CamShakeBig"), ev(1.75, "ForceReturn")]
     events += [ev(t, "ObjSpecialAttHit", "18|N1") for t in (0.25, 0.5, 0.75, 1.0, 1.25)]
@@ -192,7 +207,9 @@ STORM_POSITIONS = [(-0.55, -1.0, 0.7), (0.15, -1.0, 1.1), (-1.0, -1.0, 1.3), (0.
 
 def storm(num, aura):
     children = [{"name": "Pos%02d" % (i + 1), "position": list(p), "rotation": [0, 90, 0]} for i, p in enumerate(STORM_POSITIONS)]
-    children.append(look([mesh("Aura", "Box", (2.6, 0.04, 1.6), aura, position=(-0.2, -0.98, 0.9), order=1),
+    # A glowing pad on the ground under the clones.
+    children.append(look([mesh("Aura", "Capsule", (1, 1, 1), aura + "B3", position=(-0.2, -0.98, 0.9), order=1,
+                               scale=(2.6, 0.05, 1.6)),
                           sparks("Rise", aura, rate=35, burst=10, size=0.12, speed=1.0, life=0.6,
                                  loop=True, position=(-0.2, -0.8, 0.9))]))
     events = [ev(0, "SetPunchStorm"), ev(1.0, "StormAllMove"), ev(1.05, "ObjSpecialAttHit", "20|N2"),
@@ -230,11 +247,13 @@ def scattered(num, main, trail, bolts=False):
 
 
 def nova(num, main, ring):
-    children = [look([mesh("Orb", "Sphere", (1, 1, 1), main, order=3),
-                      mesh("Ring", "Box", (1, 0.05, 1), ring, order=4),
+    # A bursting orb at the hand, see-through so the hero stays in sight, and a shock wave
+    # spreading flat along the ground under it.
+    children = [look([mesh("Orb", "Sphere", (1, 1, 1), main + "B3", order=3),
+                      mesh("Ring", "Capsule", (1, 1, 1), ring + "CC", position=(0, -0.6, 0), order=4),
                       sparks("Burst", ring, burst=28, size=0.16, speed=3.0, life=0.5)])]
-    grow = [key(0, (0.1, 0.1, 0.1)), key(0.4, (2.2, 2.2, 2.2)), key(0.7, (2.6, 2.6, 2.6)), key(0.9, (0, 0, 0))]
-    ring_keys = [key(0, (0.2, 1, 0.2)), key(0.5, (3.6, 1, 3.6)), key(0.8, (0, 1, 0))]
+    grow = [key(0, (0.1, 0.1, 0.1)), key(0.4, (1.2, 1.2, 1.2)), key(0.7, (1.4, 1.4, 1.4)), key(0.9, (0, 0, 0))]
+    ring_keys = [key(0, (0.2, 0.05, 0.2)), key(0.5, (3.6, 0.05, 1.2)), key(0.8, (0, 0.05, 0))]
     clip = shown(1.0, [ev(0.4, "ObjAttackBackCam", "50|N2"), ev(0.4, "CamShakeBig"), ev(0.95, "ForceReturn")],
                  [curve("Look/Orb", "scale", grow), curve("Look/Ring", "scale", ring_keys)])
     return skill_root(num, children), clip
@@ -292,7 +311,8 @@ CLONE_ARMS = ["Rig/Hips/UpperChest/RightUpperArm", "Rig/Hips/UpperChest/LeftUppe
 
 
 def clone_storm():
-    write("Materials/LightMaterial.json", {"kind": "material", "color": [0.78, 0.97, 1.0, 0.82], "replacesColor": True})
+    # The clones glow as see-through white copies; the storm's pad and sparks carry its colour.
+    write("Materials/LightMaterial.json", {"kind": "material", "color": [0.95, 0.97, 1.0, 0.6], "replacesColor": True})
     write("Animations/CharacterClone/Idle.clip", {"length": 0.6, "loop": True, "curves": [
         curve(CLONE_RIG, "position", [key(0, (0, 0, 0)), key(0.3, (0, 0.05, 0)), key(0.6, (0, 0, 0))])]})
     punch = [curve(CLONE_RIG, "position", [key(0, (0, 0, 0)), key(0.06, (0.35, 0.04, 0)), key(0.3, (0, 0, 0))])]

@@ -1,5 +1,6 @@
 """Where the battle scene's parts stand, shared by its sections: the battle around the world
 origin in the upper part of the screen, the circle board far below it in the lower part."""
+import math
 
 # The screen, from the bottom: the board's camera up to BOARD_TOP, the battle's above it.
 BOARD_TOP = 0.5
@@ -11,6 +12,12 @@ ENEMY_POS = [1.5, 0, 0]
 BATTLE_CAMERA_POS = [0, 1.75, -5.9]
 BATTLE_CAMERA_TILT = 5  # degrees down
 BATTLE_FOV = 40
+# The camera rig (s15_camera_rig.py) carries the battle's two cameras held back inside it, so
+# that its eased zooms, which move the rig to a point of the action, frame that point rather
+# than put the camera on it. The clips zoom in toward a point one unit below what they show, so
+# the cameras look at the point one unit above the rig on the combatants' plane (z = 0).
+CAMERA_IN_RIG = [0, round(1 + 5.9 * math.tan(math.radians(BATTLE_CAMERA_TILT)), 4), -5.9]
+CAMERA_RIG_POS = [round(c - o, 4) for c, o in zip(BATTLE_CAMERA_POS, CAMERA_IN_RIG)]
 
 # The board, out of the battle camera's sight.
 BOARD_POS = [0, -40, 0]
