@@ -102,26 +102,38 @@ def eyes(white, pupil, size=1.0):
     return out
 
 
+def bar(name, size, color, pos=(0, 0, 0), outline=0.0, piece=2.0):
+    """A long thin box along y (a blade, a shaft) made of short boxes end to end, each about
+    `piece` times as long as it is wide: a box is drawn as the upright rectangle around it, so a
+    long one turned aslant would show as a wide square, while a row of short ones stays a line."""
+    width, length, depth = size
+    count = max(1, int(round(length / (width * piece))))
+    step = length / count
+    pieces = [part("%s%02d" % (name, i + 1), BOX, [width, step, depth], color,
+                   (0, -length / 2 + step * (i + 0.5), 0), outline) for i in range(count)]
+    return node(name, pos, pieces)
+
+
 def weapon_parts(kind, c):
     """The weapon held in the right hand, blade up at rest; `c` is the look's colours."""
     metal, grip, accent = c["metal"], c["grip"], c["accent"]
     if kind == "sword":
-        return [part("Blade", BOX, [0.07, 0.62, 0.03], metal, (0, 0.38, 0), 0.03),
+        return [bar("Blade", [0.07, 0.62, 0.03], metal, (0, 0.38, 0), 0.03),
                 part("Guard", BOX, [0.22, 0.05, 0.05], accent, (0, 0.06, 0))]
     if kind == "greatsword":
-        return [part("Blade", BOX, [0.12, 0.85, 0.04], metal, (0, 0.5, 0), 0.03),
+        return [bar("Blade", [0.12, 0.85, 0.04], metal, (0, 0.5, 0), 0.03),
                 part("Guard", BOX, [0.3, 0.07, 0.06], accent, (0, 0.06, 0))]
     if kind == "spear":
-        return [part("Shaft", BOX, [0.04, 1.0, 0.04], grip, (0, 0.3, 0)),
+        return [bar("Shaft", [0.04, 1.0, 0.04], grip, (0, 0.3, 0), piece=3.0),
                 part("Tip", SPHERE, [0.13] * 3, metal, (0, 0.84, 0), 0.03)]
     if kind == "axe":
-        return [part("Shaft", BOX, [0.05, 0.7, 0.04], grip, (0, 0.25, 0)),
+        return [bar("Shaft", [0.05, 0.7, 0.04], grip, (0, 0.25, 0), piece=3.0),
                 part("Head", BOX, [0.26, 0.22, 0.04], metal, (0.08, 0.52, 0), 0.03)]
     if kind == "hammer":
-        return [part("Shaft", BOX, [0.05, 0.65, 0.04], grip, (0, 0.22, 0)),
+        return [bar("Shaft", [0.05, 0.65, 0.04], grip, (0, 0.22, 0), piece=3.0),
                 part("Head", BOX, [0.3, 0.2, 0.2], metal, (0, 0.55, 0), 0.03)]
     if kind == "staff":
-        return [part("Shaft", BOX, [0.05, 0.95, 0.04], grip, (0, 0.3, 0)),
+        return [bar("Shaft", [0.05, 0.95, 0.04], grip, (0, 0.3, 0), piece=3.0),
                 part("Orb", SPHERE, [0.2] * 3, accent, (0, 0.82, 0), 0.03)]
     if kind == "club":
         return [part("Club", CAPSULE, [0.16, 0.6, 0.16], grip, (0.02, 0.3, 0), 0.03)]
