@@ -22,6 +22,11 @@ constexpr int kMaxClipEndsPerFrame = 64;
 
 Animator::Animator() = default;
 
+void Animator::DeclareMethods(MethodTable& m) {
+  Component::DeclareMethods(m);
+  m.Method("SetTrigger", &Animator::SetTrigger);
+}
+
 Animator::~Animator() { AnimationSystem::Remove(this); }
 
 // ---------------------------------------------------------------- controller and lifecycle

@@ -68,6 +68,8 @@ class Animator : public Component {
     v.Field("controller", controller_);
     v.Field("unscaled", unscaledTime_);
   }
+  // A scene's calls (a button's click) reach SetTrigger by name.
+  static void DeclareMethods(MethodTable& m);
 
  protected:
   void OnEnable() override;

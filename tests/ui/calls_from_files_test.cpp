@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/anim/animation_loaders.h"
+#include "platform/anim/animator.h"
 #include "platform/assets/object_tree.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_asset.h"
@@ -115,6 +116,23 @@ TEST_F(CallsFromFiles, AButtonCallReachesTheBaseAndTheDerivedMethods) {
   EXPECT_EQ(onClick[1]["string"], "RP|40|NR");
   EXPECT_EQ(onClick[2]["float"], 1.5);
   EXPECT_FALSE(onClick[3].contains("string") || onClick[3].contains("int") || onClick[3].contains("float"));
+}
+
+TEST_F(CallsFromFiles, AButtonCallSetsAnAnimatorsTrigger) {
+  Write("Animations/Hero/Idle.clip", R"({"length": 1})");
+  Write("Animations/Hero/Shake.clip", R"({"length": 1})");
+  Write("Animators/Hero.controller", R"({"triggers": ["locked"], "defaultState": "Idle",
+    "states": [{"name": "Idle", "clip": "Animations/Hero/Idle"}, {"name": "Shake", "clip": "Animations/Hero/Shake"}],
+    "anyState": [{"to": "Shake", "trigger": "locked"}]})");
+  ASSERT_TRUE(LoadRange(R"([{"target": {"ref": "Hero"}, "handler": "SetTrigger", "string": "locked"}])"));
+  auto* animator = Object::FindInScenes<Animator>("Hero");
+  ASSERT_TRUE(animator);
+  Step();
+  EXPECT_EQ(animator->Inspect().state, "Idle");
+  EXPECT_TRUE(testsupport::PressButton("Canvas/ButtonFire"));
+  Step();
+  EXPECT_EQ(animator->Inspect().state, "Shake");
+  EXPECT_TRUE(calls.empty()) << "the gunner beside it has no such method";
 }
 
 TEST_F(CallsFromFiles, AClipEventReachesTheBaseAndTheDerivedMethods) {
