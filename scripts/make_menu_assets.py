@@ -104,11 +104,34 @@ def one_state(name, state, length, loop, curves):
         "triggers": [], "defaultState": state, "states": [{"name": state, "clip": "Animations/%s/%s" % (name, state)}]})
 
 
+def locked_tab():
+    """A locked tab's cover answers a press ("locked"): its lock shakes and its name flashes."""
+    def dump_clip(state, length, curves):
+        dump(out("Animations", "MenuLocked", state + ".clip"), {"length": length, "loop": False, "curves": curves})
+    dump_clip("Idle", 0.1, [scale("Lock", [(0, 1)]),
+                            {"path": "Lock", "property": "position", "keys": [{"time": 0, "value": [0, 28, 0]}]}])
+    shake = [{"time": t, "value": [x, 28, 0]} for t, x in ((0, 0), (0.06, -12), (0.14, 12), (0.22, -8), (0.3, 5), (0.4, 0))]
+    flash = [{"time": t, "value": v} for t, v in ((0, [1, 0.84, 0.31, 1]), (0.4, [1, 0.84, 0.31, 1]), (0.7, LOCKED_LABEL))]
+    dump_clip("Shake", 0.7, [scale("Lock", [(0, 1), (0.08, 1.25), (0.4, 1)]),
+                             {"path": "Lock", "property": "position", "keys": shake},
+                             {"path": "Label", "property": "color", "keys": flash}])
+    dump(out("Animators", "MenuLocked.controller"), {
+        "triggers": ["locked"], "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Animations/MenuLocked/Idle"},
+                   {"name": "Shake", "clip": "Animations/MenuLocked/Shake", "transitions": [{"to": "Idle", "exit": True}]}],
+        "anyState": [{"to": "Shake", "trigger": "locked"}]})
+
+
+# A locked tab's name, readable on its cover (scripts/stage_scene/s81_menu_bar.py).
+LOCKED_LABEL = [0.72, 0.76, 0.84, 1]
+
+
 def main():
     for name, layers in SPRITES.items():
         write_rgba(out("Sprites", "Menu", name + ".png"), SIZE, SIZE, render(layers()))
     one_state("MenuTabFocus", "Pop", 0.25, False, [scale("Look", [(0, 0.85), (0.15, 1.08), (0.25, 1)])])
     one_state("MenuBadge", "Pulse", 1.2, True, [scale("Border", [(0, 1), (0.6, 1.25), (1.2, 1)])])
+    locked_tab()
 
 
 if __name__ == "__main__":

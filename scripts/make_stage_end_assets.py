@@ -6,7 +6,8 @@ assets/, or the folder given as --out; what it writes is committed.
 The stage panel's states: "enter" pops the stage number in, "start" shrinks it away, "clear"
 and "fail" pop the reward screen in (titles, rows and buttons of a win or a loss shown, the
 others hidden), "reset" hides everything. The warnings: each trigger shows its banner, fades
-it in, holds it and fades it out, then hides it."""
+it in, holds it and fades it out, then hides it; the resource bar's counter of the lacking gold
+or gems flashes with it."""
 import math
 import os
 import sys
@@ -103,8 +104,34 @@ def warnings():
         "anyState": [{"to": b, "trigger": t} for t, b in WARNINGS]})
 
 
+# The resource bar's counters (scripts/stage_scene/s85_shop.py) and their look at rest.
+COUNTER_BACK = [0, 0, 0, 0.5]
+FLASH = [0.83, 0.18, 0.18, 0.95]
+
+
+def resource_bar():
+    """The top resource bar answers "noGold" and "noGem" where the player looks for the balance:
+    that counter flashes red and its icon pops, while the warning banner says why."""
+    base = out("Animations", "ResourceBar")
+    counters = {"NoGold": "GoldCounter", "NoGem": "GemCounter"}
+    rest = [curve(c, "color", [(0, COUNTER_BACK)]) for c in counters.values()]
+    dump(os.path.join(base, "Idle.clip"), {"length": 0.1, "loop": False, "curves": rest})
+    for state, counter in counters.items():
+        flash = [(0, FLASH), (0.5, FLASH), (0.9, COUNTER_BACK)]
+        dump(os.path.join(base, state + ".clip"), {"length": 0.9, "loop": False, "curves": [
+            curve(counter, "color", flash), scale(counter + "/Icon", [(0, 1), (0.1, 1.3), (0.25, 0.95), (0.4, 1)])]})
+    triggers = {"noGold": "NoGold", "noGem": "NoGem"}
+    dump(out("Animators", "ResourceBar.controller"), {
+        "triggers": list(triggers), "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Animations/ResourceBar/Idle"}] +
+                  [{"name": s, "clip": "Animations/ResourceBar/" + s, "transitions": [{"to": "Idle", "exit": True}]}
+                   for s in triggers.values()],
+        "anyState": [{"to": s, "trigger": t} for t, s in triggers.items()]})
+
+
 if __name__ == "__main__":
     parse_args(__doc__)
     sprites()
     stage_panel()
     warnings()
+    resource_bar()

@@ -36,7 +36,8 @@ def card(n):
     x = (n - 2) * (CARD_W + 15)
     return ui("ButtonBuff0%d" % n, [
         rect(pos=(x, 75), size=(CARD_W, CARD_H)), image(CARD, raycast=True),
-        comp("Button", onClick=[{"target": ref("StageController"), "handler": "SelectBuff", "int": n}])], [
+        comp("Button", onClick=[{"target": ref("StageController"), "handler": "SelectBuff", "int": n}],
+             targetGraphic=ref("Canvas/BuffSelect/Panel/ButtonBuff0%d" % n), disabledColor=widgets.DISABLED)], [
         ui("ImageBuff", [rect(pos=(0, 110), size=(150, 150)), image()]),
         ui("TextName", [rect(pos=(0, 5), size=(310, 60)), text("", 38, WHITE, bold=True)]),
         ui("TextBuff", [rect(pos=(0, -90), size=(300, 110)), text("", 28, "#CFD8DCFF", wrap=True)]),
@@ -52,7 +53,8 @@ def offer(board_top):
             card(1), card(2), card(3),
             ui("ButtonGetAllBuff", [
                 rect(pos=(0, -225), size=(720, 100)), image(TAKE_ALL, raycast=True),
-                comp("Button", onClick=[{"target": ref("StageController"), "handler": "RequestGrantAllBuffsViaRewardedAd"}])], [
+                comp("Button", onClick=[{"target": ref("StageController"), "handler": "RequestGrantAllBuffsViaRewardedAd"}],
+                     targetGraphic=ref("Canvas/BuffSelect/Panel/ButtonGetAllBuff"), disabledColor=widgets.DISABLED)], [
                 ui("Image", [rect(pos=(-290, 0), size=(84, 84)), image(WHITE, "Sprites/Buffs/AdMark")]),
                 ui("Text", [rect(pos=(45, 0), size=(560, 100)), text("TAKE ALL THREE", 52, INK, bold=True)]),
             ]),

@@ -1,6 +1,7 @@
 """The menu's tab bar along the bottom and the play panel, the tab opened on every show of the
 menu. Five tabs (shop, heroes, play, skills and a fifth that no stage unlocks), each a button
-with its pictogram and name, a lock cover "ImageBlock" and, on the heroes and skills tabs, a
+with its pictogram and name, a lock cover "ImageBlock" (with the name and a lock that shakes when
+the locked tab is pressed) and, on the heroes and skills tabs, a
 "new" badge "ImageNew" with its "Border"; the open tab shows a raised, lit look instead of its
 button. The play panel is transparent: the battle, the board and START stay in sight; it holds
 the 10-key hero draw right of START and its two stage-gated items left of it. The tabs' panels
@@ -15,7 +16,8 @@ BAR_BG = "#141A28F5"
 TAB_FACE = "#2A3550FF"
 TAB_ICON = "#B8C2E0FF"
 FOCUS = "#FFB300FF"
-LOCKED = "#0B0F18E0"
+LOCKED = "#0B0F18C0"
+LOCKED_TEXT = "#B8C2D6FF"
 # Tab order: shop, heroes, play, skills, the fifth.
 TABS = [("Shop", "SHOP"), ("Heroes", "HEROES"), ("Play", "PLAY"), ("Skills", "SKILLS"), ("More", "SOON")]
 BADGED = (1, 3)
@@ -43,8 +45,14 @@ def tab(i, key, label):
     children = [
         ui("Icon", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(92, 92)), image(TAB_ICON, "Sprites/Menu/Tab" + key)]),
         ui("Label", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(TAB_W - 12, 52)), text(label, 34, TAB_ICON, bold=True)]),
-        ui("ImageBlock", [fill(), image(LOCKED)], [
-            ui("Lock", [rect(size=(84, 84)), image("#8A93A8FF", "Sprites/Menu/Lock")])]),
+        # The lock cover: the tab's name stays readable on it, and a press on it (the tab itself
+        # takes none while locked) shakes the lock (scripts/make_menu_assets.py).
+        ui("ImageBlock", [fill(), image(LOCKED, raycast=True),
+                          comp("Button", onClick=[on_click(f"{BAR}/Menu{key}/ImageBlock", "SetTrigger", string="locked")]),
+                          comp("Animator", controller="Animators/MenuLocked", unscaled=True)], [
+            ui("Lock", [rect(pos=(0, 28), size=(76, 76)), image(LOCKED_TEXT, "Sprites/Menu/Lock")]),
+            ui("Label", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(TAB_W - 12, 52)),
+                         text(label, 34, LOCKED_TEXT, bold=True)])]),
     ]
     if i in BADGED:
         children.append(badge())

@@ -3,7 +3,7 @@ level-up buttons along the top, the sort button, and the list of every hero as a
 (copies of "Prefabs/UI/CharButton", written by scripts/make_char_screen_assets.py). The level-up
 popup is the holder's second child, over the whole panel."""
 from .scene import comp, ref
-from .widgets import fill, image, on_click, rect, text, ui
+from .widgets import DISABLED, fill, image, on_click, rect, text, ui
 
 HOLDER = "Canvas/Menu/Panels/CharUI"
 WHITE = "#FFFFFFFF"
@@ -18,8 +18,10 @@ INFO_H = 440
 SORT_H = 110
 
 
-def button(name, label, handler, rt, color, label_size=52, label_name="Label", label_color=WHITE):
-    return ui(name, [rt, image(color, raycast=True), comp("Button", onClick=[on_click(HOLDER, handler)])],
+def button(name, label, handler, rt, color, label_size=52, label_name="Label", label_color=WHITE, path=None):
+    """path: the button's own place, when the screen can make it refuse presses (it dims then)."""
+    dims = {"targetGraphic": ref(path), "disabledColor": DISABLED} if path else {}
+    return ui(name, [rt, image(color, raycast=True), comp("Button", onClick=[on_click(HOLDER, handler)], **dims)],
               [ui(label_name, [fill(), text(label, label_size, label_color, bold=True)])])
 
 
@@ -42,7 +44,7 @@ def info_panel():
         ui("SelectedBecon", [rect((0, 0), pivot=(0, 0), pos=(60, 50), size=(300, 56)), image("#000000B0")],
            [ui("Label", [fill(), text("EQUIPPED", 40, GOLD, bold=True)])]),
         button("ButtonSelect", "EQUIP", "PushEquipButton", rect((0, 0), pivot=(0, 0), pos=(420, 36), size=(280, 120)),
-               "#43A047FF", label_name="TextSelect"),
+               "#43A047FF", label_name="TextSelect", path=HOLDER + "/Panel/CharPanel/ImageSelectedChar/ButtonSelect"),
         button("ButtonLevelUp", "LEVEL UP", "OpenLvUpPopUp", rect((0, 0), pivot=(0, 0), pos=(720, 36), size=(320, 120)),
                "#FB8C00FF"),
     ]
@@ -102,7 +104,8 @@ def offer(name, label_name, handler, x, color):
         ui(label_name + "Back", [rect((0.5, 0), pos=(x, 420), size=(430, 250)), image("#141A28FF")]),
         ui(label_name, [rect((0.5, 0), pos=(x, 420), size=(400, 230)), text("", 46, WHITE, bold=True)]),
         ui(name, [rect((0.5, 0), pos=(x, 200), size=(430, 150)), image(color, raycast=True),
-                  comp("Button", onClick=[on_click(HOLDER, handler)])],
+                  comp("Button", onClick=[on_click(HOLDER, handler)],
+                       targetGraphic=ref(HOLDER + "/PopupWindow/LevelUpWindow/" + name), disabledColor=DISABLED)],
            [ui("CoinIcon", [rect((0, 0.5), pos=(80, 0), size=(70, 70)), image(GOLD, "Sprites/StageEnd/Coin")]),
             ui("TextCost", [rect((0, 0), (1, 1), pivot=(0.5, 0.5), pos=(40, 0), size=(-120, 0)),
                             text("0", 60, WHITE, bold=True)])]),

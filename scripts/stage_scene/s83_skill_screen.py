@@ -89,7 +89,7 @@ def popup():
             button("ButtonLevelUp", "LEVEL UP", "PushLvUpButton", rect((0.5, 0), pivot=(0.5, 0), pos=(-225, 50), size=(420, 150)),
                    "#66BB6AFF", label_size=60, target=handler),
             button("ButtonEquip", "EQUIP", "PushEquipButton", rect((0.5, 0), pivot=(0.5, 0), pos=(225, 50), size=(420, 150)),
-                   "#FFB300FF", label_size=60, target=handler),
+                   "#FFB300FF", label_size=60, target=handler, path=HOLDER + "/PopupSkill/PopupWindow/ButtonEquip"),
             button("ButtonClose", "X", "PushClosePopup", rect((1, 1), pivot=(1, 1), pos=(20, 20), size=(110, 110)),
                    "#ECEFF1FF", label_size=60, target=handler),
         ]),

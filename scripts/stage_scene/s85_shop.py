@@ -197,6 +197,11 @@ def optional(scene, path, type_name):
 def build(scene):
     top_menu = scene.find("Canvas/Menu/TopMenu")
     top_menu.setdefault("children", []).extend(counters())
+    # The stage controller's resource bar animator: the lacking currency's counter flashes with
+    # the warning (scripts/make_stage_end_assets.py).
+    for c in top_menu["components"]:
+        if c["type"] == "Animator":
+            c.setdefault("fields", {}).update(controller="Animators/ResourceBar", unscaled=True)
 
     panel = ui("Panel", [fill(), image(BACKDROP, raycast=True)], [
         daily_section(15),

@@ -42,6 +42,15 @@ def on_click(target, handler, **arg):
     return {"target": ref(target), "handler": handler, **arg}
 
 
-def button(name, label, handler, rt, color, label_size=64, target="StageController", active=True, label_color=INK):
-    return ui(name, [rt, image(color, raycast=True), comp("Button", onClick=[on_click(target, handler)])],
+# How a button that does not take presses is drawn (its face tinted): dim, so it never looks as
+# if a press on it went unheard.
+DISABLED = "#8C8C8CB3"
+
+
+def button(name, label, handler, rt, color, label_size=64, target="StageController", active=True, label_color=INK,
+           path=None):
+    """path: the button's own place in the scene, when the game can make it refuse presses; its
+    face then dims while it does."""
+    dims = {"targetGraphic": ref(path), "disabledColor": DISABLED} if path else {}
+    return ui(name, [rt, image(color, raycast=True), comp("Button", onClick=[on_click(target, handler)], **dims)],
               [ui("Label", [fill(), text(label, label_size, label_color, bold=True)])], active=active)

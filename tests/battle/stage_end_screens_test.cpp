@@ -112,4 +112,26 @@ TEST_F(StageEndScreens, EachWarningShowsItsBannerFadesItAndHidesItAgain) {
   EXPECT_FALSE(log->Contains("does not have"));
 }
 
+TEST_F(StageEndScreens, TheResourceBarFlashesTheLackingCurrencysCounterAndRestsAgain) {
+  const std::vector<std::string> counters = {"GoldCounter", "GoldCounter/Icon", "GemCounter", "GemCounter/Icon"};
+  Animator* bar = Animated("Animators/ResourceBar", counters);
+  Step();
+  const float restRed = bar->object()->Find("GoldCounter")->GetComponent<Image>()->color().r;
+  struct Case {
+    const char* trigger;
+    const char* lit;
+    const char* dark;
+  };
+  for (const Case& c : {Case{"noGold", "GoldCounter", "GemCounter"}, Case{"noGem", "GemCounter", "GoldCounter"}}) {
+    bar->SetTrigger(c.trigger);
+    Step(6);
+    EXPECT_GT(bar->object()->Find(c.lit)->GetComponent<Image>()->color().r, restRed + 0.5f) << c.trigger;
+    EXPECT_EQ(bar->object()->Find(c.dark)->GetComponent<Image>()->color().r, restRed) << c.trigger;
+    Step(90);  // past its 0.9 s
+    EXPECT_EQ(bar->Inspect().state, "Idle") << c.trigger;
+    EXPECT_EQ(bar->object()->Find(c.lit)->GetComponent<Image>()->color().r, restRed) << c.trigger << ": at rest again";
+  }
+  EXPECT_FALSE(log->Contains("does not have"));
+}
+
 }  // namespace

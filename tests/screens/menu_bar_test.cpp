@@ -17,6 +17,7 @@
 #include "screens/play_ui_manager.h"
 #include "screens/tutorial_manager.h"
 #include "tests/battle/stage_player.h"
+#include "platform/anim/animator.h"
 #include "tests/battle/stage_scene.h"
 #include "tests/support/board_finger.h"
 
@@ -176,6 +177,31 @@ TEST_F(MenuBar, TabsUnlockByTheSavedStageAtTheNextShowOfTheMenu) {
   EXPECT_EQ(Look(), Unlocked({0, 1, 2, 3}));
   ShowMenuOnStage(5);
   EXPECT_EQ(Look(), Unlocked({2}));
+}
+
+TEST_F(MenuBar, ALockedTabAnswersAPressOnItsCoverAndOpensNothing) {
+  Load(11);
+  RecordPanels();
+  ShowMenuOnStage(11);
+  calls.clear();
+  MenuBarController* bar = Bar();
+  // Skills and the fifth tab are locked on stage 11; their covers take the press.
+  for (int i : {3, 4}) {
+    SCOPED_TRACE("tab " + std::to_string(i));
+    const std::string cover = TabPath(i) + "/ImageBlock";
+    auto* shake = Object::FindInScenes<platform::Animator>(cover);
+    ASSERT_TRUE(shake);
+    EXPECT_EQ(shake->Inspect().state, "Idle");
+    EXPECT_TRUE(testsupport::PressButton(cover));
+    Step();
+    EXPECT_EQ(shake->Inspect().state, "Shake") << "the press is seen";
+    EXPECT_TRUE(calls.empty()) << "no panel opens";
+    EXPECT_EQ(bar->focusedIdx, 2);
+    EXPECT_TRUE(Locked(i));
+  }
+  // An open tab's cover is hidden, so its own button takes the press.
+  ASSERT_TRUE(testsupport::PressButton(TabPath(0)));
+  EXPECT_EQ(bar->focusedIdx, 0);
 }
 
 TEST_F(MenuBar, WinningStagesFiveTenAndNineteenUnlocksHeroesShopAndSkills) {
