@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cmath>
 
@@ -11,9 +12,31 @@ namespace platform {
 
 namespace {
 constexpr int kChannels = 16;  // one-shots that may overlap
+
+// ALSA's error hook (snd_lib_error_set_handler): the library writes every failed step of its
+// device search to stderr by default; SDL's answer, logged below, is the one line that matters.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Turns ALSA's printing off for the library SDL is about to load (the same shared copy); the
+// handle keeps it loaded. None where the library is not installed.
+void* QuietAlsa() {
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return nullptr;
+  if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+  return library;
 }
 
+void RestoreAlsa(void* library) {
+  if (!library) return;
+  if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(nullptr);
+  dlclose(library);
+}
+}  // namespace
+
 SdlMixerSink::SdlMixerSink() {
+  soundLibrary_ = QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info("[Audio] no sound device ({}); playing without sound", SDL_GetError());
     return;
@@ -35,6 +58,7 @@ SdlMixerSink::~SdlMixerSink() {
     Mix_CloseAudio();
   }
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  RestoreAlsa(soundLibrary_);
 }
 
 Mix_Chunk* SdlMixerSink::Chunk(const std::string& file) {

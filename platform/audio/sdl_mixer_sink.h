@@ -1,5 +1,7 @@
 // The desktop's sound device through SDL_mixer. Without a device (a machine with no sound, a
-// dummy driver) it stays silent and reports no error: the game plays on without sound.
+// dummy driver) it stays silent and says so in one log line: the game plays on without sound.
+// The sound library's own error printing is turned off while the sink lives, so a machine
+// without a sound card shows that one line rather than the library's.
 #pragma once
 
 #include <map>
@@ -27,6 +29,7 @@ class SdlMixerSink : public AudioSink {
  private:
   Mix_Chunk* Chunk(const std::string& file);
 
+  void* soundLibrary_ = nullptr;  // the system's ALSA library while its printing is turned off
   bool audioStarted_ = false;
   bool open_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: the file could not be read
