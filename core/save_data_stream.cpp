@@ -316,17 +316,18 @@ class SaveReader {
     return r;
   }
 
-  // The entries of a map member; none when missing or null (the map then reads as empty).
-  std::vector<std::pair<Value, Value>> Entries(const Node& n, std::string_view name, bool& present) const {
+  // The entries of a map member; none when missing or null (the map then reads as empty). The
+  // list is the reader's own, reused by the next map.
+  const std::vector<std::pair<Value, Value>>& Entries(const Node& n, std::string_view name, bool& present) const {
     present = false;
-    std::vector<std::pair<Value, Value>> entries;
+    entries_.clear();
     const Value* v = Member(n, name);
-    if (v == nullptr || v->kind == Value::Kind::Null) return entries;
+    if (v == nullptr || v->kind == Value::Kind::Null) return entries_;
     const Node* map = Deref(g_, *v);
     std::string error;
-    if (map == nullptr || !ReadDictionary(g_, *map, entries, error)) Bad(fmt::format("member {}: {}", name, error.empty() ? "not a map" : error));
+    if (map == nullptr || !ReadDictionary(g_, *map, entries_, error)) Bad(fmt::format("member {}: {}", name, error.empty() ? "not a map" : error));
     present = true;
-    return entries;
+    return entries_;
   }
 
   template <class V>
@@ -348,9 +349,10 @@ class SaveReader {
   template <class V>
   std::optional<OrderedMap<std::int32_t, V>> OptionalIntMap(const Node& n, std::string_view name) const {
     bool present = false;
-    auto entries = Entries(n, name, present);
+    const auto& entries = Entries(n, name, present);
     if (!present) return std::nullopt;
     OrderedMap<std::int32_t, V> m;
+    m.reserve(entries.size());
     for (const auto& [k, v] : entries) {
       if (k.kind != Value::Kind::Primitive || k.primitive.type != PrimitiveType::Int32) Bad(fmt::format("a key of {} is not an int", name));
       AddEntry(m, static_cast<std::int32_t>(k.primitive.bits), MapValue<V>(v, name), name);
@@ -366,7 +368,9 @@ class SaveReader {
 
   void ColorMap(const Node& n, std::string_view name, OrderedMap<PropColor, std::int32_t>& out) const {
     bool present = false;
-    for (const auto& [k, v] : Entries(n, name, present)) {
+    const auto& entries = Entries(n, name, present);
+    out.reserve(entries.size());
+    for (const auto& [k, v] : entries) {
       if (k.kind == Value::Kind::Null) Bad(fmt::format("a key of {} is null", name));
       AddEntry(out, static_cast<PropColor>(EnumValue(k, name)), MapValue<std::int32_t>(v, name), name);
     }
@@ -375,7 +379,10 @@ class SaveReader {
   template <class V, class F>
   void DateMap(const Node& n, std::string_view name, OrderedMap<DateTime, V>& out, std::string_view className, F read) const {
     bool present = false;
-    for (const auto& [k, v] : Entries(n, name, present)) {
+    // A record read below may be a map itself: its entries take the list over.
+    const std::vector<std::pair<Value, Value>> entries = Entries(n, name, present);
+    out.reserve(entries.size());
+    for (const auto& [k, v] : entries) {
       if (k.kind != Value::Kind::Primitive || k.primitive.type != PrimitiveType::DateTime) Bad(fmt::format("a key of {} is not a date", name));
       // A day whose record is null holds nothing; the day's fetch makes a fresh one.
       if (v.kind == Value::Kind::Null) continue;
@@ -401,6 +408,7 @@ class SaveReader {
 
   const Graph& g_;
   mutable std::vector<KnownNames> known_;
+  mutable std::vector<std::pair<Value, Value>> entries_;
 };
 
 }  // namespace

@@ -87,7 +87,13 @@ MapShape MapShape::Of(const TypeRef& key, const TypeRef& value, bool keyIsEnum) 
   return s;
 }
 
-std::int32_t GraphBuilder::AddClass(std::shared_ptr<const ClassLayout> layout, std::vector<Value> values) {
+std::int32_t GraphBuilder::AddClass(std::shared_ptr<const ClassLayout> layout, std::initializer_list<Value> values) {
+  ValueList list = graph_.NewValues(values.size());
+  list.assign(values.begin(), values.end());
+  return AddClass(std::move(layout), std::move(list));
+}
+
+std::int32_t GraphBuilder::AddClass(std::shared_ptr<const ClassLayout> layout, ValueList values) {
   Node n;
   n.kind = Node::Kind::Class;
   n.layout = std::move(layout);
@@ -100,7 +106,8 @@ std::int32_t GraphBuilder::AddClass(std::string name, std::string library, std::
   Node n;
   n.kind = Node::Kind::Class;
   n.layout = Layout(false, std::move(name), std::move(library), std::move(memberNames), std::move(memberTypes));
-  n.values = std::move(values);
+  n.values = graph_.NewValues(values.size());
+  n.values.assign(values.begin(), values.end());
   return Add(std::move(n));
 }
 
@@ -109,7 +116,8 @@ std::int32_t GraphBuilder::AddSystemClass(std::string name, std::vector<std::str
   Node n;
   n.kind = Node::Kind::Class;
   n.layout = Layout(true, std::move(name), {}, std::move(memberNames), std::move(memberTypes));
-  n.values = std::move(values);
+  n.values = graph_.NewValues(values.size());
+  n.values.assign(values.begin(), values.end());
   return Add(std::move(n));
 }
 
@@ -126,7 +134,7 @@ std::int32_t GraphBuilder::AddPrimitiveArray(PrimitiveType type, const std::vect
   return Add(std::move(n));
 }
 
-std::int32_t GraphBuilder::AddArray(TypeInfo elementType, std::vector<Value> elements) {
+std::int32_t GraphBuilder::AddArray(TypeInfo elementType, ValueList elements) {
   Node n;
   n.kind = Node::Kind::Array;
   n.lengths = {static_cast<std::int32_t>(elements.size())};
@@ -180,8 +188,7 @@ std::int32_t GraphBuilder::AddDictionary(const TypeRef& key, const TypeRef& valu
   std::vector<Value> values = {Value::Prim(Primitive::Int32(static_cast<std::int32_t>(entries.size()))), Value::Ref(comparer),
                                Value::Prim(Primitive::Int32(HashSizeFor(entries.size())))};
   if (!entries.empty()) {
-    std::vector<Value> pairs;
-    pairs.reserve(entries.size());
+    ValueList pairs = graph_.NewValues(entries.size());
     for (const auto& [k, v] : entries) {
       pairs.push_back(Value::Inline(AddSystemClass(pairName, {"key", "value"}, {key.member, value.member}, {k, v})));
     }
@@ -211,14 +218,12 @@ std::int32_t GraphBuilder::AddDictionary(const MapShape& shape, const std::vecto
     }
     sharedComparers_.emplace_back(shape.comparer.get(), comparer);
   }
-  std::vector<Value> values;
-  values.reserve(4);
+  ValueList values = graph_.NewValues(4);
   values.push_back(Value::Prim(Primitive::Int32(static_cast<std::int32_t>(entries.size()))));
   values.push_back(Value::Ref(comparer));
   values.push_back(Value::Prim(Primitive::Int32(HashSizeFor(entries.size()))));
   if (entries.empty()) return AddClass(shape.emptyMap, std::move(values));
-  std::vector<Value> pairs;
-  pairs.reserve(entries.size());
+  ValueList pairs = graph_.NewValues(entries.size());
   for (const auto& [k, v] : entries) pairs.push_back(Value::Inline(AddClass(shape.pair, {k, v})));
   values.push_back(Value::Ref(AddArray(shape.pairType, std::move(pairs))));
   return AddClass(shape.filledMap, std::move(values));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <map>
 #include <string>
@@ -60,9 +61,12 @@ class GraphBuilder {
  public:
   GraphBuilder() = default;
   // Room for about that many nodes.
-  explicit GraphBuilder(std::size_t nodes) { graph_.Reserve(nodes); }
-  // A class node of a shared layout; returns its id.
-  std::int32_t AddClass(std::shared_ptr<const ClassLayout> layout, std::vector<Value> values);
+  explicit GraphBuilder(std::size_t nodes) { graph_.Reserve(nodes, nodes * 3); }
+  // A class node of a shared layout; returns its id. The values go to the graph's store.
+  std::int32_t AddClass(std::shared_ptr<const ClassLayout> layout, std::initializer_list<Value> values);
+  std::int32_t AddClass(std::shared_ptr<const ClassLayout> layout, ValueList values);
+  // An empty list in the graph's store with room for n values, to fill and pass to AddClass or AddArray.
+  ValueList NewValues(std::size_t n) { return graph_.NewValues(n); }
   // A class node; returns its id. The layout is shared with earlier nodes of the same shape.
   std::int32_t AddClass(std::string name, std::string library, std::vector<std::string> memberNames,
                         std::vector<TypeInfo> memberTypes, std::vector<Value> values);
@@ -71,7 +75,7 @@ class GraphBuilder {
   // A one-dimensional array of fixed-size primitives.
   std::int32_t AddPrimitiveArray(PrimitiveType type, const std::vector<std::uint64_t>& elements);
   // A one-dimensional array of records or nulls (BinaryArray, or ArraySingleObject/String).
-  std::int32_t AddArray(TypeInfo elementType, std::vector<Value> elements);
+  std::int32_t AddArray(TypeInfo elementType, ValueList elements);
   // An enumeration value: a record of the enum's class with one Int32 "value__". Write it inline.
   std::int32_t AddEnum(const std::string& name, const std::string& library, std::int32_t value);
   // The default equality comparer of a key type, one per comparer class: later calls return the

@@ -1,5 +1,6 @@
 #include "platform/nrbf/graph.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::nrbf {
@@ -108,9 +109,51 @@ bool Graph::Add(Node&& node) {
   return true;
 }
 
-void Graph::Reserve(std::size_t nodes) {
+Graph::Graph() = default;
+
+Graph::Graph(const Graph& other) : Graph() {
+  rootId = other.rootId;
+  nodes_.reserve(other.nodes_.size());
+  for (const Node& n : other.nodes_) Add(Node(n));
+}
+
+Graph& Graph::operator=(const Graph& other) {
+  if (this != &other) {
+    Graph copy(other);
+    Swap(copy);
+  }
+  return *this;
+}
+
+// The nodes left here go before the store that holds their lists.
+Graph& Graph::operator=(Graph&& other) noexcept {
+  Graph taken(std::move(other));
+  Swap(taken);
+  return *this;
+}
+
+void Graph::Swap(Graph& other) noexcept {
+  std::swap(rootId, other.rootId);
+  std::swap(store_, other.store_);
+  std::swap(storeBytes_, other.storeBytes_);
+  std::swap(nodes_, other.nodes_);
+  std::swap(index_, other.index_);
+}
+
+void Graph::Reserve(std::size_t nodes, std::size_t values) {
   nodes_.reserve(nodes);
   index_.Reserve(nodes);
+  storeBytes_ = std::max(storeBytes_, values * sizeof(Value));
+}
+
+ValueList Graph::NewValues(std::size_t n) {
+  if (!store_) {
+    store_ = storeBytes_ > 0 ? std::make_unique<std::pmr::monotonic_buffer_resource>(storeBytes_)
+                             : std::make_unique<std::pmr::monotonic_buffer_resource>();
+  }
+  ValueList list{StoreAllocator<Value>(store_.get())};
+  list.reserve(n);
+  return list;
 }
 
 }  // namespace platform::nrbf

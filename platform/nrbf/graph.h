@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/nrbf/id_index.h"
@@ -99,6 +101,39 @@ struct ClassLayout {
   std::vector<TypeInfo> memberTypes;  // one per member when hasTypes
 };
 
+// Takes memory from a graph's store, or from the heap when made without one. A list that is moved
+// takes its store along; a copy lives on the heap.
+template <class T>
+class StoreAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+
+  StoreAllocator() = default;
+  explicit StoreAllocator(std::pmr::memory_resource* store) : store_(store) {}
+  template <class U>
+  StoreAllocator(const StoreAllocator<U>& other) : store_(other.store()) {}
+
+  T* allocate(std::size_t n) {
+    return store_ ? static_cast<T*>(store_->allocate(n * sizeof(T), alignof(T))) : std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (store_) store_->deallocate(p, n * sizeof(T), alignof(T));
+    else std::allocator<T>().deallocate(p, n);
+  }
+  StoreAllocator select_on_container_copy_construction() const { return {}; }
+  std::pmr::memory_resource* store() const { return store_; }
+  friend bool operator==(const StoreAllocator& a, const StoreAllocator& b) { return a.store_ == b.store_; }
+
+ private:
+  std::pmr::memory_resource* store_ = nullptr;
+};
+
+// The values of one record. A graph keeps the lists of its records in one store of its own, let go
+// of with the graph in one piece (Graph::NewValues).
+using ValueList = std::vector<Value, StoreAllocator<Value>>;
+
 struct Node {
   enum class Kind : std::uint8_t { Class, Array, String };
   Kind kind = Kind::Class;
@@ -106,7 +141,7 @@ struct Node {
 
   // Class
   std::shared_ptr<const ClassLayout> layout;
-  std::vector<Value> values;  // class members in layout order; or the elements of a non-primitive array
+  ValueList values;  // class members in layout order; or the elements of a non-primitive array
 
   // Array
   ArrayShape shape = ArrayShape::Single;
@@ -131,6 +166,13 @@ struct Node {
 // The nodes sit in one array in the order added; a pointer from Find stays valid until the next Add.
 class Graph {
  public:
+  Graph();
+  // A copy keeps its value lists on the heap.
+  Graph(const Graph& other);
+  Graph& operator=(const Graph& other);
+  Graph(Graph&& other) noexcept = default;
+  Graph& operator=(Graph&& other) noexcept;
+
   std::int32_t rootId = 0;
 
   const Node* Find(std::int32_t id) const;
@@ -141,9 +183,17 @@ class Graph {
   std::size_t size() const { return nodes_.size(); }
   // Every node, in the order added.
   const std::vector<Node>& nodes() const { return nodes_; }
-  void Reserve(std::size_t nodes);
+  // Room for that many nodes, and for about that many values in the graph's store.
+  void Reserve(std::size_t nodes, std::size_t values = 0);
+  // An empty list in this graph's store with room for n values: the values of a node to add.
+  ValueList NewValues(std::size_t n);
 
  private:
+  void Swap(Graph& other) noexcept;
+
+  // Made at the first NewValues; declared first, so that the nodes whose lists it holds go first.
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> store_;
+  std::size_t storeBytes_ = 0;  // the size of its first block, when Reserve was told
   std::vector<Node> nodes_;
   IdIndex index_;  // id -> position in nodes_
 };

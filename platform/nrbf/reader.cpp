@@ -156,12 +156,11 @@ class Reader {
     Node node;
     node.kind = Node::Kind::Class;
     node.id = I32();
-    std::shared_ptr<const ClassLayout> layout;
+    std::uint32_t layoutAt = 0;
     if (type == RecordType::ClassWithId) {
       const std::int32_t metadataId = I32();
-      const std::uint32_t at = layoutIds_.Find(metadataId);
-      if (at == IdIndex::kNone) Fail(fmt::format("class metadata id {} unknown", metadataId));
-      layout = layouts_[at];
+      layoutAt = layoutIds_.Find(metadataId);
+      if (layoutAt == IdIndex::kNone) Fail(fmt::format("class metadata id {} unknown", metadataId));
     } else {
       auto l = std::make_shared<ClassLayout>();
       l->name = String();
@@ -171,23 +170,26 @@ class Reader {
       l->isSystem = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
       l->hasTypes = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
       if (l->hasTypes) {
+        // The member kinds come first, then each kind's additional information.
         Need(count);
-        std::vector<BinaryType> kinds(count);
-        for (std::size_t i = 0; i < count; ++i) kinds[i] = static_cast<BinaryType>(U8());
+        const std::size_t kindsAt = pos_;
+        pos_ += count;
         l->memberTypes.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) l->memberTypes.push_back(ReadAdditionalInfo(kinds[i]));
+        for (std::size_t i = 0; i < count; ++i) l->memberTypes.push_back(ReadAdditionalInfo(static_cast<BinaryType>(bytes_[kindsAt + i])));
       }
       if (!l->isSystem) l->libraryName = LibraryName(I32());
-      layout = l;
+      layoutAt = static_cast<std::uint32_t>(layouts_.size());
+      layouts_.push_back(std::move(l));
     }
     if (layoutIds_.Find(node.id) != IdIndex::kNone || g.Find(node.id) != nullptr || pending_.Find(node.id) != IdIndex::kNone) {
       Fail(fmt::format("duplicate object id {}", node.id));
     }
-    layoutIds_.Insert(node.id, static_cast<std::uint32_t>(layouts_.size()));
-    layouts_.push_back(layout);
+    // A later ClassWithId may name this record for its metadata: it shares the layout by index.
+    layoutIds_.Insert(node.id, layoutAt);
+    const std::shared_ptr<const ClassLayout> layout = layouts_[layoutAt];
     const std::size_t count = layout->memberNames.size();
     Spend(count);
-    node.values.reserve(count);
+    node.values = g.NewValues(count);
     pending_.Insert(node.id, 1);
     for (std::size_t i = 0; i < count; ++i) {
       if (layout->hasTypes) {
@@ -197,7 +199,7 @@ class Reader {
       }
     }
     pending_.Erase(node.id);
-    node.layout = std::move(layout);
+    node.layout = layout;
     const std::int32_t id = node.id;
     Register(g, std::move(node));
     return id;
@@ -324,12 +326,12 @@ class Reader {
       } else {
         if (count > Remaining()) Fail("array exceeds the stream");
         Spend(count);
-        node.values.reserve(count);
+        node.values = g.NewValues(count);
         for (std::size_t i = 0; i < count; ++i) node.values.push_back(Value::Prim(ReadPrimitive(p)));
       }
     } else {
       Spend(count);
-      if (count <= Remaining()) node.values.reserve(count);
+      node.values = g.NewValues(count <= Remaining() ? count : 0);
       pending_.Insert(node.id, 1);
       while (node.values.size() < count) {
         RecordValue v = ReadRecordValue(g, depth, true);
@@ -351,7 +353,7 @@ class Reader {
   void ReadAll(Graph& g) {
     // A record takes a dozen bytes or more: room for a save's count, grown beyond it.
     const std::size_t guess = std::min<std::size_t>(bytes_.size() / 12 + 8, 1024);
-    g.Reserve(guess);
+    g.Reserve(guess, std::min<std::size_t>(bytes_.size() / 32 + 16, 16384));
     layouts_.reserve(guess);
     if (static_cast<RecordType>(U8()) != RecordType::SerializedStreamHeader) Fail("no stream header");
     g.rootId = I32();

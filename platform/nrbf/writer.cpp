@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <map>
-#include <tuple>
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "platform/nrbf/records.h"
@@ -89,12 +90,13 @@ class Writer {
     return id;
   }
 
-  // A stream names few libraries: a short list beats a tree of strings.
+  // A stream names few libraries: a short list beats a tree of strings. The names are the
+  // graph's own, which outlives the write.
   std::int32_t Library(const std::string& name) {
     for (const auto& [known, id] : libraries_)
       if (known == name) return id;
     const std::int32_t id = NextId();
-    libraries_.emplace_back(name, id);
+    libraries_.emplace_back(std::string_view(name), id);
     Record(RecordType::BinaryLibrary);
     I32(id);
     String(name);
@@ -158,7 +160,7 @@ class Writer {
     if (!l.hasTypes || l.memberTypes.size() != l.memberNames.size()) Fail(fmt::format("class {} lacks member types", l.name));
     if (n.values.size() != l.memberNames.size()) Fail(fmt::format("class {} has {} values for {} members", l.name, n.values.size(), l.memberNames.size()));
     // Records of one class share its layout: what was written for it is found by address.
-    LayoutSeen& memo = seenLayouts_[&l];
+    LayoutSeen& memo = Seen(&l);
     if (!memo.librariesDeclared) {
       if (!l.isSystem) memo.libraryId = Library(l.libraryName);
       DeclareLibraries(l.memberTypes);
@@ -185,8 +187,7 @@ class Writer {
       if (!l.isSystem) I32(libraryId);
       if (memo.state == LayoutSeen::kFirst) {
         // First of its shape: later records of the same shape refer to this one.
-        metadata_.emplace(std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames), id);
-        seenTypes_.emplace(id, l.memberTypes);
+        written_.push_back({ShapeHash(l), &l, id});
         memo.state = LayoutSeen::kWritten;
         memo.metadataId = id;
       }
@@ -207,13 +208,60 @@ class Writer {
     std::int32_t metadataId = 0;  // kWritten: the record that carries the metadata
   };
 
+  // The memo of a layout object, made when first met. Open addressing on the address: a stream
+  // has few layouts, met once per record.
+  LayoutSeen& Seen(const ClassLayout* l) {
+    if ((seenCount_ + 1) * 2 > seen_.size()) GrowSeen();
+    const std::size_t mask = seen_.size() - 1;
+    for (std::size_t i = SlotOf(l, mask);; i = (i + 1) & mask) {
+      if (seen_[i].first == l) return seen_[i].second;
+      if (seen_[i].first == nullptr) {
+        ++seenCount_;
+        seen_[i].first = l;
+        return seen_[i].second;
+      }
+    }
+  }
+
+  static std::size_t SlotOf(const ClassLayout* l, std::size_t mask) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(l) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+  }
+
+  void GrowSeen() {
+    std::vector<std::pair<const ClassLayout*, LayoutSeen>> old(std::max<std::size_t>(64, seen_.size() * 2));
+    old.swap(seen_);
+    const std::size_t mask = seen_.size() - 1;
+    for (const auto& entry : old) {
+      if (entry.first == nullptr) continue;
+      std::size_t i = SlotOf(entry.first, mask);
+      while (seen_[i].first != nullptr) i = (i + 1) & mask;
+      seen_[i] = entry;
+    }
+  }
+
+  // Name, library and member names: what makes two layouts one shape.
+  static std::size_t ShapeHash(const ClassLayout& l) {
+    std::size_t h = std::hash<std::string_view>()(l.name) ^ (l.isSystem ? 0x51ED27u : 0u);
+    auto mix = [&h](std::string_view s) { h = (h ^ std::hash<std::string_view>()(s)) * 0x100000001B3ull; };
+    mix(l.libraryName);
+    for (const std::string& m : l.memberNames) mix(m);
+    return h;
+  }
+
+  static bool SameShape(const ClassLayout& a, const ClassLayout& b) {
+    return a.isSystem == b.isSystem && a.name == b.name && a.libraryName == b.libraryName && a.memberNames == b.memberNames;
+  }
+
   // What was written for the shape of a layout met for the first time (an earlier layout object
   // of the same shape counts).
   std::pair<LayoutSeen::State, std::int32_t> MetadataByContent(const ClassLayout& l) {
-    auto seen = metadata_.find(std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames));
-    if (seen == metadata_.end()) return {LayoutSeen::kFirst, 0};
-    if (seenTypes_.at(seen->second) == l.memberTypes) return {LayoutSeen::kWritten, seen->second};
-    return {LayoutSeen::kDiffers, 0};
+    const std::size_t hash = ShapeHash(l);
+    for (const WrittenShape& w : written_) {
+      if (w.hash != hash || !SameShape(*w.layout, l)) continue;
+      if (w.layout->memberTypes == l.memberTypes) return {LayoutSeen::kWritten, w.id};
+      return {LayoutSeen::kDiffers, 0};
+    }
+    return {LayoutSeen::kFirst, 0};
   }
 
   void WriteNullRun(std::size_t run) {
@@ -306,7 +354,10 @@ class Writer {
     I32(-1);  // header id
     I32(1);   // major version
     I32(0);   // minor version
-    out_.reserve(4096);
+    // Class metadata makes most of a stream: room for a record's worth of it per node.
+    out_.reserve(4096 + 160 * g_.size());
+    ids_.Reserve(g_.size());
+    queue_.reserve(g_.size());
     Reference(g_.rootId);
     for (std::size_t next = 0; next < queue_.size(); ++next) WriteNode(*queue_[next].node, queue_[next].id, 0);
     Record(RecordType::MessageEnd);
@@ -322,10 +373,16 @@ class Writer {
   std::int32_t counter_ = 0;
   IdIndex ids_;  // graph id -> stream id
   std::vector<Queued> queue_;  // referenced records in the order met, written in that order
-  std::vector<std::pair<std::string, std::int32_t>> libraries_;
-  std::unordered_map<const ClassLayout*, LayoutSeen> seenLayouts_;
-  std::map<std::tuple<bool, std::string, std::string, std::vector<std::string>>, std::int32_t> metadata_;
-  std::unordered_map<std::int32_t, std::vector<TypeInfo>> seenTypes_;
+  std::vector<std::pair<std::string_view, std::int32_t>> libraries_;
+  std::vector<std::pair<const ClassLayout*, LayoutSeen>> seen_;  // open table by address
+  std::size_t seenCount_ = 0;
+  // The first layout of each shape written in full, with the record that carries it.
+  struct WrittenShape {
+    std::size_t hash;
+    const ClassLayout* layout;
+    std::int32_t id;
+  };
+  std::vector<WrittenShape> written_;
 };
 
 }  // namespace
