@@ -115,7 +115,7 @@ std::int32_t AddQuest(GraphBuilder& b, const DailyQuest& q) {
 
 Graph ToStreamGraph(const SaveDataObject& r) {
   const Types& t = T();
-  GraphBuilder b(256);
+  GraphBuilder b(128);
   const std::int32_t root = b.AddClass(t.root, {});  // filled below, once its members exist
   auto ref = [](std::int32_t id) { return Value::Ref(id); };
 
@@ -241,28 +241,11 @@ class SaveReader {
   }
 
  private:
-  // What was found for the names asked of one class layout, by the names' addresses: the
-  // records of a class share their layout, so each name is matched against its members once.
-  struct KnownNames {
-    const ClassLayout* layout;
-    std::vector<std::pair<const char*, std::size_t>> names;  // name -> member position
-  };
-
   // A member of a record by name (the first of that name); nullptr when it has none.
   const Value* Member(const Node& n, std::string_view name) const {
     if (n.kind != Node::Kind::Class || !n.layout) return nullptr;
-    KnownNames* known = nullptr;
-    for (KnownNames& k : known_)
-      if (k.layout == n.layout.get()) known = &k;
-    if (!known) known = &known_.emplace_back(KnownNames{n.layout.get(), {}});
-    std::size_t at = SIZE_MAX;
-    for (const auto& [text, position] : known->names)
-      if (text == name.data()) at = position;
-    if (at == SIZE_MAX) {
-      const auto& names = n.layout->memberNames;
-      at = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-      known->names.emplace_back(name.data(), at);
-    }
+    const auto& names = n.layout->memberNames;
+    const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
     return at < n.values.size() ? &n.values[at] : nullptr;
   }
 
@@ -270,13 +253,13 @@ class SaveReader {
     if (n == nullptr) return "nothing";
     if (n->kind == Node::Kind::Array) return "an array";
     if (n->kind == Node::Kind::String) return "a string";
-    return "\"" + n->layout->name + "\"";
+    return fmt::format("\"{}\"", std::string_view(n->layout->name));
   }
 
   // A primitive member of the given type; a zero primitive when missing.
   Primitive Prim(const Node& n, std::string_view name, PrimitiveType type) const {
     const Value* v = Member(n, name);
-    if (v == nullptr) return Primitive{type, 0, {}};
+    if (v == nullptr) return Primitive{type, 0};
     if (v->kind != Value::Kind::Primitive || v->primitive.type != type) {
       Bad(fmt::format("member {} of {} has the wrong type", name, n.layout->name));
     }
@@ -407,7 +390,6 @@ class SaveReader {
   }
 
   const Graph& g_;
-  mutable std::vector<KnownNames> known_;
   mutable std::vector<std::pair<Value, Value>> entries_;
 };
 

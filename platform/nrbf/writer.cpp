@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -45,7 +45,7 @@ class Writer {
   }
   void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
   void Record(RecordType t) { U8(static_cast<std::uint8_t>(t)); }
-  void String(const std::string& s) {
+  void String(std::string_view s) {
     if (s.size() > 0x7FFFFFFF) Fail("string too long");
     std::uint32_t n = static_cast<std::uint32_t>(s.size());
     do {
@@ -60,10 +60,13 @@ class Writer {
   void WritePrimitive(const Primitive& p, PrimitiveType declared) {
     if (p.type != declared) Fail(fmt::format("primitive of type {} where {} is declared", static_cast<int>(p.type), static_cast<int>(declared)));
     if (p.type == PrimitiveType::Decimal) {
-      String(p.text);
+      const std::string* text = g_.DecimalText(p);
+      if (text == nullptr) Fail("a decimal without its text");
+      String(*text);
     } else if (p.type == PrimitiveType::Char) {
-      if (p.text.empty() || p.text.size() > 4) Fail("malformed char");
-      out_.insert(out_.end(), p.text.begin(), p.text.end());
+      const int length = Utf8SequenceLength(static_cast<std::uint8_t>(p.bits));
+      if (length == 0 || (p.bits >> (8 * length)) != 0) Fail("malformed char");
+      for (int i = 0; i < length; ++i) U8(static_cast<std::uint8_t>(p.bits >> (8 * i)));
     } else {
       const int size = PrimitiveSize(p.type);
       if (size == 0) Fail("invalid primitive type");
@@ -92,18 +95,18 @@ class Writer {
 
   // A stream names few libraries: a short list beats a tree of strings. The names are the
   // graph's own, which outlives the write.
-  std::int32_t Library(const std::string& name) {
+  std::int32_t Library(std::string_view name) {
     for (const auto& [known, id] : libraries_)
       if (known == name) return id;
     const std::int32_t id = NextId();
-    libraries_.emplace_back(std::string_view(name), id);
+    libraries_.emplace_back(name, id);
     Record(RecordType::BinaryLibrary);
     I32(id);
     String(name);
     return id;
   }
 
-  void WriteTypeKinds(const std::vector<TypeInfo>& types) {
+  void WriteTypeKinds(const StoreVector<TypeInfo>& types) {
     for (const TypeInfo& t : types) U8(static_cast<std::uint8_t>(t.binaryType));
   }
 
@@ -117,7 +120,7 @@ class Writer {
   }
 
   // Libraries named by a record's member types must be written before the record.
-  void DeclareLibraries(const std::vector<TypeInfo>& types) {
+  void DeclareLibraries(const StoreVector<TypeInfo>& types) {
     for (const TypeInfo& t : types) {
       if (t.binaryType == BinaryType::Class) Library(t.libraryName);
     }
@@ -181,7 +184,7 @@ class Writer {
       I32(id);
       String(l.name);
       I32(static_cast<std::int32_t>(l.memberNames.size()));
-      for (const std::string& m : l.memberNames) String(m);
+      for (const Text& m : l.memberNames) String(m);
       WriteTypeKinds(l.memberTypes);
       for (const TypeInfo& t : l.memberTypes) WriteAdditional(t);
       if (!l.isSystem) I32(libraryId);
@@ -239,13 +242,18 @@ class Writer {
     }
   }
 
-  // Name, library and member names: what makes two layouts one shape.
+  // Sizes and a few words spread over the name: shapes seldom share them (generic names differ in
+  // their arguments, near the end), and where they do, the whole comparison tells them apart.
   static std::size_t ShapeHash(const ClassLayout& l) {
-    std::size_t h = std::hash<std::string_view>()(l.name) ^ (l.isSystem ? 0x51ED27u : 0u);
-    auto mix = [&h](std::string_view s) { h = (h ^ std::hash<std::string_view>()(s)) * 0x100000001B3ull; };
-    mix(l.libraryName);
-    for (const std::string& m : l.memberNames) mix(m);
-    return h;
+    std::uint64_t h = (l.name.size() * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t{l.memberNames.size()} << 32) ^
+                      (l.libraryName.size() << 1) ^ (l.isSystem ? 1u : 0u);
+    const std::string_view name = l.name;
+    for (const std::size_t at : {name.size() / 4, name.size() / 2, name.size() - std::min<std::size_t>(name.size(), 8)}) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+      h = (h ^ word) * 0x100000001B3ull;
+    }
+    return static_cast<std::size_t>(h);
   }
 
   static bool SameShape(const ClassLayout& a, const ClassLayout& b) {

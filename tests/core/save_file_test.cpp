@@ -9,6 +9,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "core/binary_stream.h"
 #include "platform/assets/resources.h"
@@ -267,7 +268,7 @@ Graph Altered(const std::function<void(Graph& original, std::unordered_map<std::
 
 std::size_t MemberIndex(const Node& n, const std::string& name) {
   const auto& names = n.layout->memberNames;
-  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), std::string_view(name)) - names.begin());
 }
 
 TEST_F(SaveFile, WrongTypesAndCyclesFailIntoTheNewPlayerPath) {
