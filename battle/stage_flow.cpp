@@ -10,6 +10,7 @@
 #include "battle/enemy_controller.h"
 #include "battle/player_controller.h"
 #include "battle/stage_controller.h"
+#include "battle/stage_gates.h"
 #include "battle/ui_anim_controller.h"
 #include "board/circle_manager.h"
 #include "core/buff_numbers.h"
@@ -19,7 +20,6 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
-#include "screens/tutorial_manager.h"
 
 using platform::Routine;
 using platform::Time;
@@ -62,11 +62,11 @@ void StageController::GetReady() {
 }
 
 void StageController::CheckTutorial() {
-  if (TutorialManager* tutor = TutorialManager::tutor.get()) tutor->ActivateTutorial(SaveDataObject::GetStageNow(), gameState);
+  StageGates::Get().ActivateTutorial(SaveDataObject::GetStageNow(), gameState);
 }
 
 void StageController::StartGame() {
-  if (TutorialManager* tutor = TutorialManager::tutor.get(); tutor && !tutor->tutEnd) return;
+  if (!StageGates::Get().TutEnd()) return;
   delayedStartRoutine_ = StartRoutine(DelayedStart());
 }
 
@@ -126,7 +126,7 @@ void StageController::ResetStage() { GetToNextStage(); }
 
 void StageController::GetToTitle() {
   if (resetRoutine_) return;
-  if (TutorialManager* tutor = TutorialManager::tutor.get(); tutor && !tutor->tutEnd) tutor->SetTutEnd();
+  if (StageGates& gates = StageGates::Get(); !gates.TutEnd()) gates.SetTutEnd();
   PauseButtonPushed();
   resetRoutine_ = StartRoutine(DelayedReset(kResetDelay));
 }

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/stage_controller.h"
-#include "battle/ui_anim_controller.h"
+#include "board/board_gates.h"
 #include "board/circle_property.h"
 #include "board/circle_selector.h"
 #include "board/move_disapear_shadow.h"
@@ -21,15 +20,10 @@
 #include "platform/core/random.h"
 #include "platform/physics2d/body2d.h"
 #include "platform/render/sprite_renderer.h"
-#include "screens/tutorial_manager.h"
 
 PLATFORM_REGISTER_COMPONENT(CircleManager)
 
 namespace {
-
-constexpr std::int32_t kTutorialStages = 5;
-
-bool IsTutorialStage(std::int32_t stage) { return stage >= 1 && stage <= kTutorialStages; }
 
 void SetFrozen(platform::Object* circle, bool frozen) {
   auto* body = circle ? circle->GetComponent<platform::Body2D>() : nullptr;
@@ -54,7 +48,7 @@ void CircleManager::VisitFields(platform::FieldVisitor& v) {
 }
 
 void CircleManager::OnStart() {
-  buffs = BuffManager::GetCollectedBuffs();
+  buffs = BoardBattle::Get().GetCollectedBuffs();
   circles.clear();
   if (circlePrefab && !circlePrefab->tree().tops.empty()) regularSize = circlePrefab->tree().tops.front().scale.x;
   radius = regularSize / 2;
@@ -113,8 +107,8 @@ platform::Routine CircleManager::CheckRefillCircles() {
 
 void CircleManager::PlaceTutorialCircles() {
   const std::int32_t stage = SaveDataObject::GetStageNow();
-  if (!IsTutorialStage(stage) || !TutorialManager::tutor) return;
-  TemplateRef layout = TutorialManager::tutor->TutorialCirclesOf(stage);
+  if (!BoardGates::IsLessonStage(stage)) return;
+  TemplateRef layout = BoardGates::Get().TutorialCirclesOf(stage);
   if (!layout) return;
   platform::Object* root = ObjectPoolController::GetInstance(layout, transform().position(), platform::Quat::Identity(), object());
   if (!root) return;
@@ -166,8 +160,8 @@ PropColor CircleManager::GetCircleColorIdx() {
     _colorChances[static_cast<std::size_t>(i)] =
         baseChance + (Held(BuffNum::RedWeight + i) ? static_cast<std::int32_t>(std::trunc(Effect(BuffNum::RedWeight + i))) : 0);
   }
-  if (IsTutorialStage(SaveDataObject::GetStageNow()))
-    _colorChances[static_cast<std::size_t>((StageController::GetMainColorIdx() + 2) % 3)] = 0;
+  if (BoardGates::IsLessonStage(SaveDataObject::GetStageNow()))
+    _colorChances[static_cast<std::size_t>((BoardBattle::Get().GetMainColorIdx() + 2) % 3)] = 0;
   std::size_t taking = 3;
   if (Held(BuffNum::DualWeight) || Held(BuffNum::DualWeight + 1) || Held(BuffNum::DualWeight + 2)) {
     taking = 6;
@@ -234,7 +228,7 @@ void CircleManager::SetAllCircles(CircleList& chain) const {
 
 void CircleManager::ShowEstScore(const BigInt& score) {
   tmpScore = score;
-  UIAnimController::ShowEstScore(score.ToString());
+  BoardBattle::Get().ShowEstScore(score.ToString());
 }
 
 void CircleManager::RemoveLinkedCircleNum() {
@@ -259,7 +253,7 @@ void CircleManager::DelayedRemoveCircles(CircleList chain, PropColor color) {
 platform::Routine CircleManager::RemoveCircles(PropColor color) {
   if (auto* anim = estScoreUIAnim.get()) anim->SetTrigger("highlight");
   StopCircleTime();
-  StageController::SetPlayerAction();
+  BoardBattle::Get().SetPlayerAction();
   std::erase_if(circles, [this](const platform::Handle<platform::Object>& c) {
     return std::find(removing_.begin(), removing_.end(), c) != removing_.end();
   });
@@ -283,7 +277,7 @@ platform::Routine CircleManager::RemoveCircles(PropColor color) {
   co_await platform::WaitSeconds(0.7f);
   if (auto* anim = estScoreUIAnim.get()) anim->SetTrigger("idle");
   ResumeCircleTime();
-  if (StageController::sc) StageController::sc->CircleSelectAttack(tmpScore.ToInt(), color);
+  BoardBattle::Get().CircleSelectAttack(tmpScore.ToInt(), color);
 }
 
 void CircleManager::ResetCircles() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "perf/perf_build.h"
+#include "core/development_build.h"
 #include "perf/perf_log_writer.h"
 
 namespace Velmora::Perf {

@@ -35,16 +35,9 @@ void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) co
   item.center = {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
   item.size = {maxX - minX, maxY - minY};
   item.depth = c.z;
-  Color tint = Tint(color, MaterialTint());
-  if (!sprite->imageFile.empty()) {
-    item.imagePath = sprite->imageFile;
-    item.color = tint;
-  } else {
-    item.color = Tint(sprite->color, tint);
-    item.shape = static_cast<PictureShape>(static_cast<int>(sprite->shape));
-    item.text = sprite->label;
-    item.labelColor = Tint(sprite->labelColor, tint);
-  }
+  // Without a file the painter draws its missing-picture mark.
+  item.imagePath = sprite->imageFile;
+  item.color = Tint(color, MaterialTint());
   out.push_back(std::move(item));
 }
 

@@ -1,7 +1,7 @@
 // Event rows, and the start-up of the log: only a development build writes either.
 #include <gtest/gtest.h>
 
-#include "perf/perf_build.h"
+#include "core/development_build.h"
 #include "perf/perf_development_start.h"
 #include "perf_world.h"
 
@@ -27,7 +27,7 @@ TEST_F(PerfEvents, EventRowsShareTheSampleFile) {
   PerfEventLogger::Log("stage,start", "line\none");
   writer->Flush();
   const auto lines = Lines();
-  if constexpr (Velmora::Perf::kDevelopmentBuild) {
+  if constexpr (kDevelopmentBuild) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].rfind("S,", 0), 0u);
     EXPECT_EQ(lines[2], "E,600.0,3,,stage;start,line one");
@@ -51,7 +51,7 @@ TEST_F(PerfEvents, AnEventWithoutAWriterGoesNowhere) {
 TEST_F(PerfEvents, OnlyADevelopmentBuildStartsTheLog) {
   auto started = Velmora::Perf::PerfDevelopmentStart::Start("Boot");
   Step(40, 0.1);
-  if constexpr (Velmora::Perf::kDevelopmentBuild) {
+  if constexpr (kDevelopmentBuild) {
     ASSERT_TRUE(started);
     EXPECT_EQ(started->FilePath(), LogFile().string());
     EXPECT_EQ(platform::Object::FindAllOfType<Velmora::Perf::PerfSampleLoop>().size(), 1u);

@@ -359,7 +359,7 @@ TEST_F(CharScreen, HeroIconsAndInlineSpritesComeFromFiles) {
     for (const std::string& path : {CharUIManager::kIconPath + std::to_string(n), CharUIManager::kShapePath + std::to_string(n)}) {
       auto s = platform::Resources::Load<platform::Sprite>(path);
       ASSERT_TRUE(s) << path;
-      EXPECT_FALSE(s->generated) << path << " has no picture of its own";
+      EXPECT_FALSE(s->missing()) << path << " has no picture of its own";
       EXPECT_TRUE(std::filesystem::exists(s->imageFile)) << path;
     }
     EXPECT_EQ(Object::FindInScenes<platform::Image>(ButtonPath(n) + "/ItemIcon")->sprite(),
@@ -368,7 +368,7 @@ TEST_F(CharScreen, HeroIconsAndInlineSpritesComeFromFiles) {
   for (const char* name : {"Pwr", "Hp"}) {
     auto s = platform::Resources::Load<platform::Sprite>(std::string("Sprites/Inline/") + name);
     ASSERT_TRUE(s);
-    EXPECT_FALSE(s->generated) << name;
+    EXPECT_FALSE(s->missing()) << name;
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(SkillScreen, IconsAndColourCirclesLoadFromTheirImageFiles) {
     SCOPED_TRACE(number);
     const auto& icon = screen.btnSprites[SkillData::GetIcon(number)];
     ASSERT_TRUE(icon);
-    EXPECT_FALSE(icon->generated) << "a placeholder stands for Sprites/UI/SkillIcon/Icon" << SkillData::GetIcon(number);
+    EXPECT_FALSE(icon->missing()) << "the missing-picture mark stands for Sprites/UI/SkillIcon/Icon" << SkillData::GetIcon(number);
     EXPECT_FALSE(icon->imageFile.empty());
     EXPECT_EQ(Object::FindInScenes<platform::Image>(Button(number) + "/ItemIcon")->sprite(), icon);
   }
@@ -82,7 +82,7 @@ TEST_F(SkillScreen, IconsAndColourCirclesLoadFromTheirImageFiles) {
     SCOPED_TRACE(colour);
     const auto& circle = screen.propertySprites[colour];
     ASSERT_TRUE(circle);
-    EXPECT_FALSE(circle->generated);
+    EXPECT_FALSE(circle->missing());
     EXPECT_FALSE(circle->imageFile.empty());
   }
 }
