@@ -3,7 +3,7 @@
 // frame, vertical sync off as the game sets it; without one the draw list is recorded as the
 // headless game does. A tab's opening is its click (the panels' enable and disable calls run in
 // it, between two frames, as the window's events do) and the frames after it until the screen is
-// still. The time reported is the longest frame of the game's own work in them (the engine's main
+// still, the save write that the switch queues among them. The time reported is the longest frame of the game's own work in them (the engine's main
 // thread frame counter, pr_cpu_main_ns of the performance log); the counters give each tab's
 // longest frame in ms, and "click_ms" the longest click. "First" times each tab's first opening
 // after the scene loaded (its one-time set-up included), "Again" a later round.
@@ -39,7 +39,9 @@ using namespace platform;
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
-constexpr int kFramesAfter = 10;  // a panel's opening settles within these
+// A panel's opening settles within these, and the save write that leaving the hero or skill
+// screen queues (a quarter of a second later) falls in them.
+constexpr int kFramesAfter = 20;
 struct Tab {
   const char* path;
   const char* counter;

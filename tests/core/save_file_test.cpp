@@ -398,7 +398,9 @@ TEST_F(SaveFile, WriteKilledHalfWayLeavesATemporaryThatTheNextStartRemoves) {
 
   const int signal = testsupport::KillMidWrite(
       [&] {
+        // Other progress than the file holds, so that the file is written again.
         SaveDataObject::data = std::make_unique<SaveDataObject>(RichSave());
+        SaveDataObject::data->gold += 1;
         SaveDataObject::Save();
       },
       size / 2);
