@@ -51,28 +51,28 @@ void BM_FrameCanvasOf200AtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCanvasOf200AtRest)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameCanvasOf200OneResize(benchmark::State& state) {
-  RectTransform* label = BuildCanvas();
-  float w = 100;
+// One frame after each change; the change flips between two values.
+template <class Change>
+void TimeFramesAfter(benchmark::State& state, Change change) {
+  bool flip = false;
   for (auto _ : state) {
-    w = w == 100 ? 120 : 100;
-    label->SetSizeDelta({w, 60});
+    flip = !flip;
+    change(flip);
     Engine::Get().StepFrames(1);
   }
   Engine::Reset();
+}
+
+void BM_FrameCanvasOf200OneResize(benchmark::State& state) {
+  RectTransform* label = BuildCanvas();
+  TimeFramesAfter(state, [&](bool flip) { label->SetSizeDelta({flip ? 120.f : 100.f, 60}); });
 }
 BENCHMARK(BM_FrameCanvasOf200OneResize)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCanvasOf200OneMovedBesideTheLayout(benchmark::State& state) {
   RectTransform* badge = nullptr;
   BuildCanvas(&badge);
-  float x = 0;
-  for (auto _ : state) {
-    x = x == 0 ? 10 : 0;
-    badge->SetAnchoredPosition({x, 0});
-    Engine::Get().StepFrames(1);
-  }
-  Engine::Reset();
+  TimeFramesAfter(state, [&](bool flip) { badge->SetAnchoredPosition({flip ? 10.f : 0.f, 0}); });
 }
 BENCHMARK(BM_FrameCanvasOf200OneMovedBesideTheLayout)->Unit(benchmark::kMicrosecond);
 
