@@ -3,6 +3,7 @@
 // `data` for the whole process and is written whole to "Save.dat" as one MS-NRBF stream.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "core/big_int.h"
+#include "core/currency_type.h"
+#include "core/daily_quest_id.h"
 #include "core/language.h"
 #include "core/ordered_map.h"
 #include "core/prop_color.h"
@@ -29,6 +32,14 @@ class SaveDataObject : public Writable {
   // The daily reward steps of one game day.
   struct DailyReward {
     static constexpr std::int32_t RewardStepCount = 5;
+    // What each step grants, in step order.
+    struct StepReward {
+      CurrencyType currency;
+      std::int32_t amount;
+    };
+    static constexpr std::array<StepReward, RewardStepCount> StepRewards{{
+        {CurrencyType::Gold, 70}, {CurrencyType::Gold, 150}, {CurrencyType::Gem, 30}, {CurrencyType::Gem, 60},
+        {CurrencyType::Key01, 3}}};
     std::int32_t claimedCount = 0;  // steps claimed today, 0 to RewardStepCount
     friend bool operator==(const DailyReward&, const DailyReward&) = default;
   };
@@ -201,6 +212,9 @@ class SaveDataObject : public Writable {
 
   // Quest progress (queued, DailyQuestCountChanged when it moves), capped at the quest's target.
   static void AddDailyQuestCount(std::int32_t questNumber, std::int32_t delta);
+  static void AddDailyQuestCount(DailyQuestId quest, std::int32_t delta) {
+    AddDailyQuestCount(static_cast<std::int32_t>(quest), delta);
+  }
   static std::int32_t GetDailyQuestCount(std::int32_t questNumber);
   static bool IsDailyQuestComplete(std::int32_t questNumber);
   // Quest points: claimable once a day when the quest is complete (immediate on success).
