@@ -48,7 +48,6 @@ class DailyRewardManager : public platform::Component {
 
   // Whether step i needs a rewarded ad first.
   static bool NeedsAd(std::int32_t step) { return step % 2 == 1; }
-  bool isPollRunning() const { return _rewardedReadyPoll.IsRunning(); }
 
   void VisitFields(platform::FieldVisitor& v) override;
   static void DeclareMethods(platform::MethodTable& m);

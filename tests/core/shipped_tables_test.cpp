@@ -45,7 +45,7 @@ class ShippedTables : public testing::Test {
       TableRandom::SetIntRange([r](int32_t, int32_t) { return r; });
       drawn.insert(draw());
     }
-    TableRandom::Reset();
+    TableRandom::ResetStatics();
     return drawn;
   }
   std::shared_ptr<testsupport::CaptureSink> log_;
