@@ -12,6 +12,8 @@
 #include "core/skill_data.h"
 #include "platform/system/local_time.h"
 
+using platform::DateTime;
+
 namespace {
 
 std::int32_t ClampToInt32(std::int64_t v) {

@@ -14,6 +14,7 @@
 namespace {
 
 using S = SaveDataObject;
+using platform::DateTime;
 
 class Daily : public ProfileFixture {
  protected:

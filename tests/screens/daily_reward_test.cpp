@@ -21,6 +21,7 @@
 #include "tests/battle/stage_scene.h"
 #include "tests/support/local_ad_service.h"
 #include "tests/support/manual_executor.h"
+#include "tests/support/test_seam.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class DailyRewards : public stagetest::StageScene {
       ASSERT_TRUE(ads->initSucceeded());
     }
     Load(8);
-    AnalyticsManager::UseServiceForTests(std::make_unique<Velmora::Analytics::CloudnestAnalyticsService>(), "uid");
+    TestSeam::UseAnalyticsService(std::make_unique<Velmora::Analytics::CloudnestAnalyticsService>(), "uid");
     panel = Object::FindInScenes<DailyRewardManager>(kHolder);
     ASSERT_TRUE(panel);
     ASSERT_FALSE(Object::FindInScenes(std::string(kHolder) + "/Panel")->activeSelf()) << "hidden until opened";
