@@ -102,7 +102,7 @@ void CloudServices::Use(Options options) {
   // The old services finish their queued work as they go, outside the lock.
 }
 
-void CloudServices::Reset() {
+void CloudServices::ResetStatics() {
   Set old;
   State& s = S();
   std::lock_guard lock(s.mutex);
@@ -114,4 +114,4 @@ void CloudServices::Reset() {
 
 }  // namespace Velmora::Analytics
 
-PLATFORM_RESET_HOOK(Velmora::Analytics::CloudServices::Reset);
+PLATFORM_RESET_HOOK(Velmora::Analytics::CloudServices::ResetStatics);

@@ -28,7 +28,6 @@ using platform::WaitSeconds;
 PLATFORM_REGISTER_COMPONENT(CharController)
 
 namespace {
-constexpr std::int32_t kCombo15Quest = 14006;
 }  // namespace
 
 void CharController::VisitFields(platform::FieldVisitor& v) {
@@ -157,7 +156,7 @@ void CharController::AttackEnemy(std::int32_t count, PropColor attackColor) {
   attColor = attackColor;
   StartApproach();
   StartRoutine(ComboAttack(count));
-  if (count > 15) SaveDataObject::AddDailyQuestCount(kCombo15Quest, 1);
+  if (count > 15) SaveDataObject::AddDailyQuestCount(DailyQuestId::Combo15, 1);
 }
 
 float CharController::ComboWait(std::int32_t i) {

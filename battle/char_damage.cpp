@@ -32,7 +32,6 @@ using Velmora::Analytics::AnalyticsEventNames;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kDefeatEnemiesQuest = 14001;
 constexpr std::int32_t kRecoverParticle = 16;
 
 bool Held(std::int32_t buff) { return BuffManager::GetBuffLevel(buff) >= 1; }
@@ -167,7 +166,7 @@ bool CharController::GetHit(std::int32_t getDmg, const std::string& hitType, Pro
 }
 
 void CharController::ReportKill() {
-  SaveDataObject::AddDailyQuestCount(kDefeatEnemiesQuest, 1);
+  SaveDataObject::AddDailyQuestCount(DailyQuestId::DefeatEnemies, 1);
   AnalyticsManager::Log(AnalyticsEventNames::EnemyKilled, AnalyticsParamNames::StageId,
                         static_cast<std::int64_t>(StageController::CurrentPlayingStageId), AnalyticsParamNames::SkillNum,
                         static_cast<std::int64_t>(skillNum));

@@ -26,8 +26,6 @@ using Velmora::Analytics::AnalyticsMap;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kClearStagesQuest = 14002;
-constexpr std::int32_t kClearNoDamageQuest = 14007;
 constexpr std::int32_t kLossGold = 10;
 constexpr float kPollWaitSeconds = 0.35f;
 constexpr int kPollMaxWaits = 100;
@@ -106,7 +104,7 @@ void StageController::SetGameWin() {
   AnalyticsManager::HintNextCurrencySource("stage_reward");
   self->SetReward(2);
   SaveDataObject::SetStageNext();
-  SaveDataObject::AddDailyQuestCount(kClearStagesQuest, 1);
+  SaveDataObject::AddDailyQuestCount(DailyQuestId::ClearStages, 1);
   self->PreloadRewardedAdForDoubleReward();
   SetGameOver();
 }
@@ -156,7 +154,7 @@ void StageController::PreloadRewardedAdForDoubleReward() {
 void StageController::ShowStageEnd(bool won, bool heroUnhurt) {
   SlowTimeFin();
   ShowGameOverScreen();
-  if (won && heroUnhurt) SaveDataObject::AddDailyQuestCount(kClearNoDamageQuest, 1);
+  if (won && heroUnhurt) SaveDataObject::AddDailyQuestCount(DailyQuestId::ClearNoDamage, 1);
 }
 
 // ---------------------------------------------------------------- the reward screen

@@ -12,6 +12,8 @@
 #include "core/skill_data.h"
 #include "platform/system/local_time.h"
 
+using platform::DateTime;
+
 namespace {
 
 std::int32_t ClampToInt32(std::int64_t v) {
@@ -207,12 +209,11 @@ bool SaveDataObject::TryClaimDailyRewardStep(std::int32_t stepIndex) {
   if (stepIndex < 0 || stepIndex >= DailyReward::RewardStepCount || !data) return false;
   const DateTime day = Today();
   if (stepIndex != GetDailyReward()->claimedCount) return false;
-  switch (stepIndex) {
-    case 0: AddGold(70); break;
-    case 1: AddGold(150); break;
-    case 2: AddGem(30); break;
-    case 3: AddGem(60); break;
-    case 4: AddKey01(3); break;
+  const DailyReward::StepReward& reward = DailyReward::StepRewards[static_cast<std::size_t>(stepIndex)];
+  switch (reward.currency) {
+    case CurrencyType::Gold: AddGold(reward.amount); break;
+    case CurrencyType::Gem: AddGem(reward.amount); break;
+    case CurrencyType::Key01: AddKey01(reward.amount); break;
   }
   data->dailyReward.Find(day)->claimedCount = stepIndex + 1;
   SaveImmediate();

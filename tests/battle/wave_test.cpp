@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/battle/fight_world.h"
+#include "tests/support/pool_counts.h"
 #include "tests/support/temp_folder.h"
 
 using namespace battletest;
@@ -55,9 +55,7 @@ class Waves : public FightWorld {
     int out = 0;
     for (const auto& name : names_) {
       auto t = platform::Resources::Load<platform::Template>("Prefabs/Characters/Enemys/" + name);
-      std::smatch m;
-      std::string s = ObjectPoolController::GetStatsSummary(t);
-      if (std::regex_search(s, m, std::regex("checkedOut=(\\d+)"))) out += std::stoi(m[1]);
+      if (const int n = testsupport::CheckedOut(t); n >= 0) out += n;
     }
     return out;
   }

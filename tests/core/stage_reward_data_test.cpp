@@ -45,7 +45,7 @@ TEST_F(StageRewardDataTest, BandsAndKeyRolls) {
   EXPECT_EQ(StageRewardData::GetStageRewardKey(20), 4);
   EXPECT_EQ(lastMin_, 2);
   EXPECT_EQ(lastMax_, 5);  // KEYMAX included
-  TableRandom::Reset();
+  TableRandom::ResetStatics();
   for (int i = 0; i < 50; ++i) {
     const int32_t keys = StageRewardData::GetStageRewardKey(31);
     EXPECT_GE(keys, 5);
