@@ -5,6 +5,7 @@
 
 #include "app/app_options.h"
 #include "app/desktop_module.h"
+#include "app/first_frame_notice.h"
 #include "core/net_time_checker.h"
 #include "perf/perf_development_start.h"
 #include "perf/perf_runtime_bootstrap.h"
@@ -25,6 +26,7 @@ int RunHeadless(const AppOptions& options) {
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (engine.quitRequested()) break;
     engine.StepFrames(1, step);
+    if (frame == 0) TellFirstFrameEnded();
   }
   engine.Quit();
   return 0;
