@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "platform/assets/resources.h"
 #include "platform/core/log.h"
 #include "platform/system/files.h"
@@ -151,6 +153,14 @@ std::shared_ptr<VideoClip> VideoClip::FromBytes(std::string_view bytes, std::str
     op.packetno = static_cast<ogg_int64_t>(i);
     if (lib->decode_headerin(&th.info, &th.comment, &th.setup, &op) < 0) {
       error = "a damaged stream header";
+      return nullptr;
+    }
+    // The sizes come with the first header: refuse an outsized one before anything else is read.
+    if (i == 0 && (th.info.frame_width > kMaxSide || th.info.frame_height > kMaxSide ||
+                   th.info.pic_width > kMaxSide || th.info.pic_height > kMaxSide)) {
+      error = fmt::format("the frame is {} x {} pixels (picture {} x {}); a clip is at most {} x {}",
+                          th.info.frame_width, th.info.frame_height, th.info.pic_width, th.info.pic_height,
+                          kMaxSide, kMaxSide);
       return nullptr;
     }
   }
