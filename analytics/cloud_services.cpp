@@ -20,6 +20,7 @@ struct Set {
 struct State {
   std::mutex mutex;
   bool open = false;
+  bool closed = false;                 ///< closed for good (the process is ending)
   bool isDefault = false;              ///< opened by first use, in the data folder of that time
   std::filesystem::path defaultFolder;
   Set set;
@@ -49,6 +50,7 @@ CloudServices::Options DefaultOptions() {
 // The set in use; the default one follows the data folder when it changes. `old` takes a
 // replaced set so that it shuts down outside the lock.
 Set Current(State& s, Set& old) {
+  if (s.closed) return {};
   if (s.open && s.isDefault && platform::DataFolder::Path() != s.defaultFolder) {
     old = std::move(s.set);
     s.open = false;
@@ -97,6 +99,7 @@ void CloudServices::Use(Options options) {
     old = std::move(s.set);
     s.set = std::move(fresh);
     s.open = true;
+    s.closed = false;
     s.isDefault = false;
   }
   // The old services finish their queued work as they go, outside the lock.
@@ -109,7 +112,24 @@ void CloudServices::Reset() {
   old = std::move(s.set);
   s.set = {};
   s.open = false;
+  s.closed = false;
   s.isDefault = false;
+}
+
+void CloudServices::Close() {
+  Set closing;
+  {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    closing = std::move(s.set);
+    s.set = {};
+    s.open = false;
+    s.closed = true;
+  }
+  // Each closes its own connection; the last one to close takes the log files with it.
+  if (closing.database) closing.database->Close();
+  if (closing.analytics) closing.analytics->Close();
+  if (closing.auth) closing.auth->Close();
 }
 
 }  // namespace Velmora::Analytics

@@ -1,8 +1,10 @@
 // linkbattle: the game in a window, or headless for a fixed number of frames.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "analytics/cloud_services.h"
 #include "app/app_options.h"
 #include "app/desktop_module.h"
 #include "app/first_frame_notice.h"
@@ -12,6 +14,7 @@
 #include "platform/assets/scene_asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/quit_signals.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_system.h"
 #include "platform/system/data_folder.h"
@@ -30,6 +33,15 @@ int RunHeadless(const AppOptions& options) {
   }
   engine.Quit();
   return 0;
+}
+
+int Run(const AppOptions& options, const std::function<bool()>& loadFirstScene) {
+  if (!options.headless) return RunDesktop(options, loadFirstScene);
+  if (!options.screenshot.empty()) platform::Log::Warning("--screenshot needs the window; headless none is written");
+  platform::Engine::Reset();
+  platform::RenderSystem::Install();  // records what would be drawn
+  if (!loadFirstScene()) return 1;
+  return RunHeadless(options);
 }
 
 }  // namespace
@@ -58,10 +70,10 @@ int main(int argc, char** argv) {
     Velmora::Perf::PerfDevelopmentStart::Start(first);  // a release build starts nothing
     return true;
   };
-  if (!options->headless) return RunDesktop(*options, loadFirstScene);
-  if (!options->screenshot.empty()) platform::Log::Warning("--screenshot needs the window; headless none is written");
-  platform::Engine::Reset();
-  platform::RenderSystem::Install();  // records what would be drawn
-  if (!loadFirstScene()) return 1;
-  return RunHeadless(*options);
+  // Before the window opens, so that the display library leaves them to us.
+  platform::QuitSignals::Catch();
+  const int code = Run(*options, loadFirstScene);
+  // Whichever way the run ended, what is queued reaches the store and the store is closed whole.
+  Velmora::Analytics::CloudServices::Close();
+  return code;
 }

@@ -1,6 +1,7 @@
 // One worker thread that runs queued jobs in the order they were posted. The worker takes every
 // pending job at once and hands the batch to the handler, so a writer can put a whole batch in
-// one transaction. Posting costs a lock and a push; the destructor runs what is queued, then joins.
+// one transaction. Posting costs a lock and a push; Stop (and the destructor) runs what is
+// queued, then joins.
 #pragma once
 
 #include <condition_variable>
@@ -20,26 +21,32 @@ class BackgroundQueue {
   explicit BackgroundQueue(Handler handler) : handler_(std::move(handler)) {
     thread_ = std::thread([this] { Loop(); });
   }
-  ~BackgroundQueue() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
+  ~BackgroundQueue() { Stop(); }
   BackgroundQueue(const BackgroundQueue&) = delete;
   BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
-  void Post(Job job) {
+  // Queues the job; false (the job dropped) once the queue is stopped.
+  bool Post(Job job) {
     bool wasIdle;
     {
       std::lock_guard lock(mutex_);
+      if (stop_) return false;
       wasIdle = pending_.empty() && !busy_;
       pending_.push_back(std::move(job));
     }
     // A busy worker looks at the queue again before it sleeps: waking it would only cost time.
     if (wasIdle) wake_.notify_one();
+    return true;
+  }
+
+  // Runs every job queued so far, then ends the worker; later posts are refused. Not from a job.
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
   }
 
   // Blocks until every job posted before the call has run. A no-op on the worker itself.
