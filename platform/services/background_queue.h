@@ -18,9 +18,8 @@ class BackgroundQueue {
  public:
   using Handler = std::function<void(std::vector<Job>& batch)>;
 
-  explicit BackgroundQueue(Handler handler) : handler_(std::move(handler)) {
-    thread_ = std::thread([this] { Loop(); });
-  }
+  // The worker starts with the first job: a service that is opened and never used costs no thread.
+  explicit BackgroundQueue(Handler handler) : handler_(std::move(handler)) {}
   ~BackgroundQueue() { Stop(); }
   BackgroundQueue(const BackgroundQueue&) = delete;
   BackgroundQueue& operator=(const BackgroundQueue&) = delete;
@@ -33,6 +32,7 @@ class BackgroundQueue {
       if (stop_) return false;
       wasIdle = pending_.empty() && !busy_;
       pending_.push_back(std::move(job));
+      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });  // it waits for the lock
     }
     // A busy worker looks at the queue again before it sleeps: waking it would only cost time.
     if (wasIdle) wake_.notify_one();
@@ -46,13 +46,14 @@ class BackgroundQueue {
       stop_ = true;
     }
     wake_.notify_one();
+    // No post can start the worker now, so it is read without the lock.
     if (thread_.joinable()) thread_.join();
   }
 
   // Blocks until every job posted before the call has run. A no-op on the worker itself.
   void Drain() {
-    if (std::this_thread::get_id() == thread_.get_id()) return;
     std::unique_lock lock(mutex_);
+    if (std::this_thread::get_id() == thread_.get_id()) return;
     idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
   }
 
@@ -81,7 +82,7 @@ class BackgroundQueue {
   std::vector<Job> pending_;
   bool busy_ = false;
   bool stop_ = false;
-  std::thread thread_;  // last: starts once everything above exists
+  std::thread thread_;  ///< started by the first post, under the lock
 };
 
 }  // namespace platform
