@@ -65,6 +65,19 @@ Set Current(State& s, Set& old) {
   return s.set;
 }
 
+// Takes the set out, for the caller to shut down outside the lock; `closed` keeps any other from
+// opening.
+Set TakeSet(bool closed) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  Set taken = std::move(s.set);
+  s.set = {};
+  s.open = false;
+  s.closed = closed;
+  s.isDefault = false;
+  return taken;
+}
+
 Set CurrentSet() {
   Set old;
   State& s = S();
@@ -106,26 +119,11 @@ void CloudServices::Use(Options options) {
 }
 
 void CloudServices::Reset() {
-  Set old;
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  old = std::move(s.set);
-  s.set = {};
-  s.open = false;
-  s.closed = false;
-  s.isDefault = false;
+  Set old = TakeSet(false);  // shuts down as it goes, outside the lock
 }
 
 void CloudServices::Close() {
-  Set closing;
-  {
-    State& s = S();
-    std::lock_guard lock(s.mutex);
-    closing = std::move(s.set);
-    s.set = {};
-    s.open = false;
-    s.closed = true;
-  }
+  Set closing = TakeSet(true);
   // Each closes its own connection; the last one to close takes the log files with it.
   if (closing.database) closing.database->Close();
   if (closing.analytics) closing.analytics->Close();

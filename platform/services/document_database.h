@@ -47,8 +47,8 @@ class DocumentDatabase {
   ~DocumentDatabase();
 
   // Carries out every write issued so far (held ones are dropped without completion), puts the
-  // log into the database file and closes it. Later writes complete faulted at once. Not from a
-  // completion.
+  // log into the database file and closes it. A later write completes faulted at once, on the
+  // caller's thread. Not from a completion.
   void Close();
 
   // --- Writing

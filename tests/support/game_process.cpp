@@ -10,14 +10,15 @@
 #include <cerrno>
 #include <string>
 
+#include "app/first_frame_notice.h"
+
 extern char** environ;
 
 namespace testsupport {
 
 namespace {
 
-// The variable the game reads, and the descriptor the byte comes on in the child.
-constexpr const char* kFirstFrameFdVariable = "LINKBATTLE_FIRST_FRAME_FD";
+// The descriptor the first frame's byte comes on in the child.
 constexpr int kChildFrameFd = 3;
 
 void CloseFd(int& fd) {
