@@ -1,12 +1,12 @@
 #include "battle/buff_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ads/adcove_ads_manager.h"
 #include "battle/stage_controller.h"
 #include "core/buff_data.h"
 #include "core/buff_numbers.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "platform/anim/animator.h"
@@ -97,7 +97,7 @@ std::int32_t BuffManager::GetSingleWaveBuffEffect(std::int32_t waveNow) {
   if (!bf || GetBuffLevel(BuffNum::WaveAttack) < 1) return 0;
   const std::int32_t* wave = bf->singleWaveBuff.Find(BuffNum::WaveAttack);
   if (!wave || *wave != waveNow) return 0;
-  return static_cast<std::int32_t>(std::trunc(GetBuffEffectNum(BuffNum::WaveAttack)));
+  return Saturating::Trunc(GetBuffEffectNum(BuffNum::WaveAttack));
 }
 
 void BuffManager::SetBuffUsed(std::int32_t n) {

@@ -1,7 +1,6 @@
 #include "battle/char_controller.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "battle/buff_manager.h"
 #include "battle/char_pos_anim_event.h"
@@ -10,6 +9,7 @@
 #include "battle/stage_controller.h"
 #include "battle/ui_anim_controller.h"
 #include "core/buff_numbers.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
 #include "platform/core/fields.h"
@@ -56,8 +56,8 @@ void CharController::OnCreate() {
 
 std::int32_t CharController::MaxHP() const {
   float sum = BuffManager::GetBuffEffectNum(BuffNum::MaxHp) + BuffManager::GetBuffEffectNum(BuffNum::MaxHpExtra);
-  auto p = static_cast<std::int32_t>(std::trunc(sum));
-  return maxHP * (p + 100) / 100;
+  const std::int32_t p = Saturating::Trunc(sum);
+  return Saturating::MulDiv(maxHP, Saturating::Add(p, 100), 100);
 }
 
 void CharController::SetHP(std::int32_t hp) { hpNow = std::clamp(hp, 0, std::max(0, MaxHP())); }
