@@ -124,7 +124,7 @@ platform::Routine BuffManager::RefreshSlotsNextFrame() {
 
 void BuffManager::GetReady() {
   if (!bf) return;
-  const std::int32_t maxType = SaveDataObject::GetStageNow() <= 30 ? 29 : 39;
+  const std::int32_t maxType = SaveDataObject::GetStageToPlay() <= 30 ? 29 : 39;
   bf->buffSets.clear();
   for (std::int32_t number : BuffData::GetAllNum())
     if (BuffData::GetTypeNum(number) <= maxType) bf->buffSets.push_back(number);
@@ -135,7 +135,7 @@ void BuffManager::BuffSelectStart() {
 }
 
 void BuffManager::OpenOffer() {
-  const std::int32_t stage = SaveDataObject::GetStageNow();
+  const std::int32_t stage = SaveDataObject::GetStageToPlay();
   if (stage != _allBuffOfferStage) {
     _allBuffOfferStage = stage;
     _allBuffOfferConsumedThisStage = false;
@@ -153,7 +153,7 @@ void BuffManager::OpenOffer() {
 }
 
 void BuffManager::SetAllBuffOfferVisible() {
-  const bool visible = SaveDataObject::GetStageNow() >= 1 && !_allBuffOfferConsumedThisStage &&
+  const bool visible = SaveDataObject::GetStageToPlay() >= 1 && !_allBuffOfferConsumedThisStage &&
                        platform::Random::Value() < AllBuffOfferChancePerWave;
   SetAllBuffButtonVisible(visible);
   if (buttonGetAllBuff) {

@@ -75,7 +75,7 @@ std::int32_t EnemyController::EnemyHp(std::int32_t s, std::int32_t w, std::int32
 void EnemyController::InitEnemys() {
   // A second set-up must not keep the first one's waves or hidden models.
   ReturnModels();
-  stageNum = SaveDataObject::GetStageNow();
+  stageNum = SaveDataObject::GetStageToPlay();
   MaxStrongNumThisStage = 0;
   BossGradeMaskThisStage = 0;
   InitCharPrefabs();

@@ -131,7 +131,7 @@ void StageController::SetReward(std::int32_t i) {
     SaveDataObject::AddGold(kLossGold);
     return;
   }
-  const std::int32_t stage = SaveDataObject::GetStageNow();
+  const std::int32_t stage = SaveDataObject::GetStageToPlay();
   const EnemyController* foe = enemy.get();
   const std::int32_t g = std::max(0, StageRewardData::GetStageRewardGold(stage));
   const std::int32_t p = foe ? BossBonusPercent(foe->BossGradeMaskThisStage) : 0;

@@ -3,6 +3,7 @@
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_names.h"
 #include "battle/stage_controller.h"
+#include "board/board_gates.h"
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
 #include "platform/core/kept_instance.h"
@@ -25,7 +26,6 @@ using Velmora::Analytics::AnalyticsMap;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kLessonStages = 5;
 constexpr std::int32_t kShowOnlyStage = 3;  // a longer lock, then free play
 constexpr float kLockSeconds = 4.0f;
 constexpr float kShowOnlySeconds = 7.0f;
@@ -89,7 +89,8 @@ void TutorialManager::SetOffsetPos() {
 }
 
 void TutorialManager::ActivateTutorial(std::int32_t stage, GameState state) {
-  if (stage <= kLessonStages && state == GameState::PlayerInput) {
+  // Lessons belong to stages 1 to 5 alone: a damaged save's stage below 1 has none to finish.
+  if (BoardGates::IsLessonStage(stage) && state == GameState::PlayerInput) {
     StartRoutine(TutorialIngame());
     return;
   }
