@@ -185,7 +185,7 @@ Routine CharController::ComboAttack(std::int32_t count) {
   co_await WaitSeconds(0.4f);
   showHitCombo = false;
   std::int32_t s = GetActIdx(0, attColor);
-  if (s > 1000) s -= 11000;
+  if (s > 1000) s = Saturating::Sub(s, 11000);
   skillNum = s;
   if (IsAttackPosMove(s)) {
     PosTrigger("attack");
@@ -196,7 +196,7 @@ Routine CharController::ComboAttack(std::int32_t count) {
 }
 
 std::int32_t CharController::GetActIdx(std::int32_t /*count*/, PropColor skillColor) const {
-  return SaveDataObject::GetSelectedSkills().Get(skillColor, 0) - 11000;
+  return Saturating::Sub(SaveDataObject::GetSelectedSkills().Get(skillColor, 0), 11000);
 }
 
 std::int32_t CharController::GetRandNum(std::string_view paramName, std::int32_t maxIdxNum) const {

@@ -77,7 +77,7 @@ void CharController::HitEnemy(Vec3 pos, float dmgPartial, const std::string& hit
   if (!target) return;
   float m = 1;
   if (skillNum >= 0) {
-    std::int32_t n = 11000 + skillNum;
+    std::int32_t n = Saturating::Add(11000, skillNum);
     m = static_cast<float>(SkillData::GetPower(SaveDataObject::GetSkillUpgrade(n), n)) / 100.0f;
     if (Held(BuffNum::SkillPower)) m = m * (BuffManager::GetBuffEffectNum(BuffNum::SkillPower) + 100.0f) / 100.0f;
   }
