@@ -160,7 +160,7 @@ PropColor CircleManager::GetCircleColorIdx() {
     _colorChances[static_cast<std::size_t>(i)] =
         Saturating::Add(baseChance, Held(BuffNum::RedWeight + i) ? Saturating::Trunc(Effect(BuffNum::RedWeight + i)) : 0);
   }
-  if (BoardGates::IsLessonStage(SaveDataObject::GetStageNow()))
+  if (BoardGates::IsLessonStage(SaveDataObject::GetStageToPlay()))
     _colorChances[static_cast<std::size_t>((BoardBattle::Get().GetMainColorIdx() + 2) % 3)] = 0;
   std::size_t taking = 3;
   if (Held(BuffNum::DualWeight) || Held(BuffNum::DualWeight + 1) || Held(BuffNum::DualWeight + 2)) {

@@ -35,6 +35,8 @@ TEST_F(StageBelowOne, IsPlayedAsStageOneWithoutALessonAndAWinStoresStageTwo) {
               1);
     EXPECT_EQ(StageController::CurrentPlayingStageId, 1);
     EXPECT_EQ(StageLabel(), "Level 01");
+    for (const auto& c : board->circles)
+      EXPECT_NE(Prop(c.get())->colorValue, PropColor::Yel) << "stage 1 draws no yellow";
 
     Start();
     EXPECT_TRUE(tutor()->tutEnd) << "no lesson holds the links";
