@@ -22,7 +22,7 @@ TEST(Saturating, IntOperationsAreExactInsideTheRangeAndHoldAtItsEnds) {
       {"sum far beyond", Saturating::Add(INT_MAX, INT_MAX), INT_MAX},
       {"negative sum just inside", Saturating::Add(INT_MIN + 1, -1), INT_MIN},
       {"negative sum beyond", Saturating::Add(INT_MIN, -1), INT_MIN},
-      {"mixed signs never hold", Saturating::Add(INT_MAX, INT_MIN), -1},
+      {"opposite signs stay inside", Saturating::Add(INT_MAX, INT_MIN), -1},
       {"difference just inside", Saturating::Sub(INT_MIN + 1, 1), INT_MIN},
       {"difference beyond", Saturating::Sub(INT_MIN, 1), INT_MIN},
       {"0 minus the minimum", Saturating::Sub(0, INT_MIN), INT_MAX},
