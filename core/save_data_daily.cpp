@@ -8,6 +8,7 @@
 #include "core/quest_list_data.h"
 #include "core/quest_reward_data.h"
 #include "core/quest_reward_spec.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "platform/system/local_time.h"
@@ -15,10 +16,6 @@
 using platform::DateTime;
 
 namespace {
-
-std::int32_t ClampToInt32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The points tier i needs (the reward rows sorted by grade).
 std::int32_t TierNeed(const std::vector<std::int32_t>& rows, std::size_t i) {
@@ -96,7 +93,7 @@ void SaveDataObject::AddDailyQuestCount(std::int32_t questNumber, std::int32_t d
   if (!count) return;
   const std::int32_t target = std::max(QuestListData::GetCount(questNumber), 0);
   if (*count >= target || delta == 0) return;
-  *count = ClampToInt32(std::min<std::int64_t>(std::int64_t{*count} + delta, target));
+  *count = std::min(Saturating::Add(*count, delta), target);
   QueueSave(DefaultQueuedSaveDelaySeconds);
   DailyQuestCountChanged.Raise();
 }
@@ -128,7 +125,7 @@ bool SaveDataObject::CanClaimDailyQuestPoints(std::int32_t questNumber) {
 bool SaveDataObject::TryClaimDailyQuestPoints(std::int32_t questNumber) {
   if (!data || !CanClaimDailyQuestPoints(questNumber)) return false;
   DailyQuest* q = GetDailyQuest();
-  q->pointSum = ClampToInt32(std::int64_t{q->pointSum} + std::max(QuestListData::GetPoint(questNumber), 0));
+  q->pointSum = Saturating::Add(q->pointSum, std::max(QuestListData::GetPoint(questNumber), 0));
   q->questPointClaimed->Set(questNumber, true);
   SaveImmediate();
   DailyQuestPointsChanged.Raise();

@@ -151,6 +151,10 @@ class SaveDataObject : public Writable {
 
   // Stage and selected hero (immediate).
   static std::int32_t GetStageNow();
+  // The stage the battle plays: the saved one, or 1 for a saved one below 1 (a damaged save, or
+  // a win at the int maximum wrapped round); the save itself keeps what it holds.
+  static std::int32_t GetStageToPlay();
+  // The stage after the one played, wrapping at the int maximum.
   static void SetStageNext();
   static std::int32_t GetSelectedChar();
   static void ChangeSelectedCharacter(std::int32_t charNum);

@@ -88,7 +88,8 @@ void TutorialManager::SetOffsetPos() {
 }
 
 void TutorialManager::ActivateTutorial(std::int32_t stage, GameState state) {
-  if (stage <= BoardGates::kLessonStages && state == GameState::PlayerInput) {
+  // Lessons belong to stages 1 to 5 alone: a damaged save's stage below 1 has none to finish.
+  if (BoardGates::IsLessonStage(stage) && state == GameState::PlayerInput) {
     StartRoutine(TutorialIngame());
     return;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,6 +71,25 @@ class Waves : public FightWorld {
   std::filesystem::path models_;
   std::vector<std::string> names_;
 };
+
+TEST(EnemyStats, StatsOfStagesAtTheEndOfTheIntRangeHoldAtItsTop) {
+  struct Case {
+    std::int32_t stage, wave, grade;
+    std::int32_t pwr, hp;
+    const char* what;
+  };
+  const Case cases[] = {
+      {71582777, 1, 0, 48604740, 2147483520, "the last stage whose first wave's HP fits"},
+      {71582778, 1, 0, 48604740, INT_MAX, "beyond it the HP holds at the top"},
+      {1667300928, 10, 3, 2147483264, INT_MAX, "the last stage whose top boss's power fits"},
+      {1667300929, 10, 3, INT_MAX, INT_MAX, "beyond it the power holds too"},
+      {INT_MAX, 10, 1, 2074469120, INT_MAX, "the last stage's last wave"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EnemyController::EnemyPower(c.stage, c.wave, c.grade), c.pwr) << c.what;
+    EXPECT_EQ(EnemyController::EnemyHp(c.stage, c.wave, c.grade), c.hp) << c.what;
+  }
+}
 
 TEST_F(Waves, EachStageBandHasItsWavesBossesAndStats) {
   struct Stat {
