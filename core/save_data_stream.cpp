@@ -9,6 +9,7 @@
 
 #include "platform/nrbf/dotnet.h"
 
+using platform::DateTime;
 using namespace platform::nrbf;
 
 namespace {
