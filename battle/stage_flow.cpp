@@ -17,6 +17,7 @@
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "fx/particle_player.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
@@ -44,7 +45,10 @@ void StageController::GetReady() {
   // No slow motion of the last stage, finished or cut short, carries into this one.
   Time::SetTimeScale(1);
   _rewardDoubled = false;
-  CurrentPlayingStageId = SaveDataObject::GetStageNow();
+  CurrentPlayingStageId = SaveDataObject::GetStageToPlay();
+  if (const std::int32_t saved = SaveDataObject::GetStageNow(); saved != CurrentPlayingStageId)
+    platform::Log::Warning("StageController: the saved stage {} is below 1; stage {} is played", saved,
+                           CurrentPlayingStageId);
   CloseStageEnd();
   SetVisible(doubleRewardButton.get(), false);
   if (startEndAnim) {

@@ -185,7 +185,7 @@ void CircleSelector::FinishSelect() {
   const CircleProperty* first = count > 0 ? PropOf(selectedCircle.front().get()) : nullptr;
   const PropColor firstColor = first ? first->colorValue : PropColor::none;
   CircleManager* board = cm.get();
-  const bool accepted = count >= 3 && BoardGates::Get().IsTutEnd(firstColor, count);
+  const bool accepted = count >= kShortestLink && BoardGates::Get().IsTutEnd(firstColor, count);
   if (accepted) {
     platform::Log::Info(std::string("FinishSelect ()\tcolor : ") + PropColorName(firstColor) + "\tcnt : " +
                         std::to_string(count));

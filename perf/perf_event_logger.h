@@ -26,7 +26,7 @@ class PerfEventLogger {
   static std::string Sanitize(std::string_view s);
 
   // Unbinds (its reset hook).
-  static void ResetForTests();
+  static void ResetStatics();
 
  private:
   static std::weak_ptr<PerfLogWriter> s_Writer;

@@ -5,6 +5,7 @@
 
 #include "core/big_int.h"
 #include "core/development_build.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "core/util.h"
@@ -317,7 +318,8 @@ void SkillUIManager::OpenPopup(std::int32_t number, std::int32_t level) {
   std::string powerText = std::to_string(SkillData::GetPower(level, number));
   if (affordable) {
     const std::int32_t gained = SkillData::GetUpgradeLvCnt(level, cards);
-    const std::int32_t gain = SkillData::GetPower(level + gained, number) - SkillData::GetPower(level, number);
+    const std::int32_t gain =
+        Saturating::Sub(SkillData::GetPower(Saturating::Add(level, gained), number), SkillData::GetPower(level, number));
     levelText += "(<color=green>+" + std::to_string(gained) + "</color>)";
     powerText += "(<color=green>+" + std::to_string(gain) + "</color>)";
   }

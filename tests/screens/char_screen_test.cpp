@@ -3,6 +3,7 @@
 #include "tests/screens/char_screen.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,12 @@ TEST_F(CharScreen, OrderKeysTruncateTheirStats) {
       {SortType::pwr, 12004, 2, 45},   // 41 + 4.1
       {SortType::hp, 12004, 2, 88},    // (820 + 61.5) / 5 x 0.5 = 88.15
       {SortType::hp, 12001, 0, 0},
+      // The last levels whose keys fit, and the first beyond them, which hold at the int top.
+      {SortType::pwr, 12001, 536870896, 2147483520},
+      {SortType::pwr, 12001, 536870897, INT_MAX},
+      {SortType::hp, 12001, 357913937, 2147483392},
+      {SortType::hp, 12001, 357913938, INT_MAX},
+      {SortType::lvl, 12001, INT_MAX, INT_MAX},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CharUIManager::GetOrderStyleSortKey(c.order, c.number, c.level), c.key)
