@@ -84,7 +84,7 @@ bool LoadMenu(const ScratchFolder& data, SdlWindow* window) {
     RegisterSceneFiles();
     RenderSystem::Install();
     if (window) {
-      RenderSystem::SetScreenSize(window->drawableSize());
+      RenderSystem::SetScreenSize(window->screenSize());
       RenderSystem::SetBackend(window);
       window->SetVSync(false);
     }
