@@ -32,18 +32,20 @@ def controller(name, triggers, states, any_state, default):
 
 
 def damage_number():
-    # The label waits hidden, then pops by the combatant's head and jumps a line up at once, so
-    # that the next hit's number pops clear of it; it drifts on, shrinking, and is gone. Numbers
-    # of one combo stack upward, the newest (drawn on top) the largest. The critical look pops
-    # larger and higher. The label's layer is drawn by the battle's second camera, over the
-    # models.
+    # The label waits hidden, pops by the combatant's head, rests there a moment and climbs a
+    # line up, shrinking, before the next hit of a combo lands, so that the next number pops
+    # clear of it; then it is gone. Numbers of one combo stack upward, the newest (drawn on top)
+    # the largest, under the HP bars. The critical look pops larger and climbs higher. The
+    # label's layer is drawn by the battle's second camera, over the models.
     clip("DmgText", "Idle", 0.1, [curve("Label", "scale", scale_keys([(0, 0.0), (0.1, 0.0)]))])
     clip("DmgText", "Rise", NUMBER_LIFETIME, [
-        curve("Label", "scale", scale_keys([(0, 0.6), (0.06, 1.25), (0.14, 1.0), (0.45, 0.6), (0.7, 0.0)])),
-        curve("Label", "position", [(0, (0, -0.4, 0)), (0.12, (0, 0.15, 0)), (0.4, (0, 0.3, 0)), (NUMBER_LIFETIME, (0, 0.38, 0))])])
+        curve("Label", "scale", scale_keys([(0, 0.6), (0.06, 1.25), (0.14, 1.0), (0.3, 0.75), (0.48, 0.6), (0.62, 0.0)])),
+        curve("Label", "position", [(0, (0, -0.35, 0)), (0.1, (0, 0.0, 0)), (0.16, (0, 0.02, 0)), (0.3, (0, 0.42, 0)),
+                                    (NUMBER_LIFETIME, (0, 0.52, 0))])])
     clip("DmgText", "Crit", NUMBER_LIFETIME, [
         curve("Label", "scale", scale_keys([(0, 0.8), (0.08, 2.1), (0.22, 1.6), (0.5, 1.1), (0.7, 0.0)])),
-        curve("Label", "position", [(0, (0, -0.3, 0)), (0.14, (0, 0.3, 0)), (0.4, (0, 0.5, 0)), (NUMBER_LIFETIME, (0, 0.65, 0))])])
+        curve("Label", "position", [(0, (0, -0.3, 0)), (0.12, (0, 0.1, 0)), (0.22, (0, 0.12, 0)), (0.4, (0, 0.6, 0)),
+                                    (NUMBER_LIFETIME, (0, 0.75, 0))])])
     controller("DmgText", ["rise", "crit"], [
         {"name": "Idle", "clip": "Animations/DmgText/Idle"},
         {"name": "Rise", "clip": "Animations/DmgText/Rise"},
