@@ -101,6 +101,19 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
   return up ? up->TransformPoint(p) : p;
 }
 
+Vec3 Transform::TransformPointForDrawing(Vec3 local) const {
+  Vec3 p = local;
+  for (const Transform* t = this; t; t = t->parent()) {
+    const Quat& q = t->localRotation_;
+    const Vec3& s = t->localScale_;
+    // A factor of 1 changes no bit; a rotation without an axis adds only zeros.
+    if (s.x != 1 || s.y != 1 || s.z != 1) p = Vec3::Scale(s, p);
+    if (q.x != 0 || q.y != 0 || q.z != 0) p = q * p;
+    p = t->localPosition_ + p;
+  }
+  return p;
+}
+
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform* up = parent();
   Vec3 inParent = up ? up->InverseTransformPoint(world) : world;
@@ -158,6 +171,7 @@ void Transform::SetSiblingIndex(int index) {
   auto moving = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(moving));
+  Object::HierarchyChanged();
   Touch();
 }
 

@@ -39,6 +39,10 @@ class Transform {
   void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
 
   Vec3 TransformPoint(Vec3 local) const;
+  // TransformPoint for drawing: the same steps up the parents, leaving out those that move no
+  // point (no rotation, unit scale), so that its results differ from TransformPoint's at most in
+  // the sign of a zero. Game code keeps TransformPoint and position(), whose bits it relies on.
+  Vec3 TransformPointForDrawing(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }

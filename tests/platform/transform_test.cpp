@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -144,6 +145,54 @@ TEST_F(Transforms, KeptWorldPoseFollowsEveryChangeAboveIt) {
     ExpectNear(mid->transform().TransformPoint(leaf->transform().localPosition()), c.leafPosition);
     Object::DestroyImmediate(top);
     Object::DestroyImmediate(other);
+  }
+}
+
+// The drawing path leaves out the steps that move nothing; what it gives must equal what the
+// full steps give, level by level, whatever mixture of turned, scaled and plain parents.
+TEST_F(Transforms, DrawingPointsEqualTransformPointUpEveryKindOfChain) {
+  struct Level {
+    Vec3 position, euler, scale;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Level> chain;  // root first
+  };
+  const Case cases[] = {
+      {"plain parents", {{{1, 2, 3}, {}, {1, 1, 1}}, {{-0.5f, 0.25f, 0}, {}, {1, 1, 1}}, {{0.1f, 0, 7}, {}, {1, 1, 1}}}},
+      {"a turned level between plain ones",
+       {{{1, 2, 3}, {}, {1, 1, 1}}, {{0, 1, 0}, {10, 20, 33}, {1, 1, 1}}, {{0.3f, -2, 0}, {}, {1, 1, 1}}}},
+      {"scaled without turning", {{{0, 0, 0}, {}, {2, 0.5f, 1}}, {{1.5f, 0, -1}, {}, {1, -3, 0.75f}}}},
+      {"turned about z only, as the board's circles",
+       {{{0, -4, 10}, {}, {1, 1, 1}}, {{1.1f, 2.2f, 0}, {0, 0, 123.4f}, {0.6f, 0.6f, 1}}}},
+      {"a turned and scaled skeleton",
+       {{{0, 0, 5}, {0, 180, 0}, {1.2f, 1.2f, 1.2f}},
+        {{0, 0.9f, 0}, {5, 0, 0}, {1, 1, 1}},
+        {{0.1f, 0.3f, 0}, {0, 0, 40}, {1, 1, 1}},
+        {{0, 0.4f, 0}, {-30, 10, 0}, {0.8f, 1, 1}},
+        {{0, 0.2f, 0}, {}, {1, 1, 1}}}},
+  };
+  const Vec3 points[] = {{0, 0, 0}, {0.5f, -0.5f, 0}, {-0.25f, 0.75f, 0.5f}, {3, -7, 11}, {1e-3f, 2e4f, -5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* parent = nullptr;
+    Object* root = nullptr;
+    for (const Level& l : c.chain) {
+      Object* o = Object::Create("level", parent);
+      o->transform().SetLocalPosition(l.position);
+      o->transform().SetLocalEulerAngles(l.euler);
+      o->transform().SetLocalScale(l.scale);
+      if (!root) root = o;
+      parent = o;
+    }
+    for (const Object* o = parent; o; o = o->parent())
+      for (Vec3 p : points) {
+        const Vec3 full = o->transform().TransformPoint(p), drawn = o->transform().TransformPointForDrawing(p);
+        EXPECT_EQ(drawn.x, full.x);
+        EXPECT_EQ(drawn.y, full.y);
+        EXPECT_EQ(drawn.z, full.z);
+      }
+    Object::DestroyImmediate(root);
   }
 }
 
