@@ -13,6 +13,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/mat4.h"
 #include "platform/core/math.h"
+#include "platform/render/screen_projection.h"
 
 namespace platform {
 
@@ -60,11 +61,6 @@ class Camera : public Component {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The same mapping with the camera's matrices and viewport taken once, for the many points of
   // one frame (valid until the camera or the screen changes).
-  struct ScreenProjection {
-    Mat4 view, projection;
-    float x = 0, y = 0, width = 0, height = 0;  // the viewport in pixels
-    Vec3 operator()(Vec3 world) const;
-  };
   ScreenProjection screenProjection() const;
   // z of `screen`: the distance in front of the camera at which the world point lies.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;

@@ -35,16 +35,19 @@ void LineRenderer::SetPosition(std::int32_t index, Vec3 p) {
 
 void LineRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
   if (positions.size() < 2) return;
-  DrawItem item = NewItem(DrawKind::Polyline);
+  DrawItem& item = AddItem(out, DrawKind::Polyline);
   Color tint = MaterialTint();
   item.color = Tint(colorGradient.start, tint);
   item.endColor = Tint(colorGradient.end, tint);
   const size_t n = positions.size();
   float depthSum = 0;
   for (size_t i = 0; i < n; ++i) {
-    Vec3 world = useWorldSpace ? positions[i] : transform().TransformPoint(positions[i]);
+    Vec3 world = useWorldSpace ? positions[i] : transform().TransformPointForDrawing(positions[i]);
     Vec3 p = view.worldToScreen(world);
-    if (p.z <= 0) return;
+    if (p.z <= 0) {
+      out.pop_back();  // crosses the camera plane: not drawn
+      return;
+    }
     float t = static_cast<float>(i) / static_cast<float>(n - 1);
     item.points.push_back(p.xy());
     item.widths.push_back(PixelsAt(view, world, startWidth + (endWidth - startWidth) * t));
@@ -52,7 +55,6 @@ void LineRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) cons
   }
   item.depth = depthSum / static_cast<float>(n);
   item.center = item.points.front();
-  out.push_back(std::move(item));
 }
 
 }  // namespace platform

@@ -88,12 +88,11 @@ void ParticleSystem::Draw(const RenderView& view, std::vector<DrawItem>& out) co
     if (s.z <= 0) continue;
     float px = PixelsAt(view, p.position, particleSize);
     if (px < 0.5f) continue;
-    DrawItem item = NewItem(DrawKind::Circle);
+    DrawItem& item = AddItem(out, DrawKind::Circle);
     item.center = s.xy();
     item.size = {px, px};
     item.depth = s.z;
     item.color = Tint(Color::Lerp(startColor, endColor, lifetime > 0 ? Clamp01(p.age / lifetime) : 1), tint);
-    out.push_back(std::move(item));
   }
 }
 

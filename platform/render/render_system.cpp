@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/enabled_set.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/profiler.h"
@@ -23,12 +24,25 @@ struct Pass {
   RenderSystem::PassSource source;
 };
 
+// Where one world item falls in its camera's drawing order.
+struct SortKey {
+  std::int32_t sortingOrder;
+  float depth;
+  std::uint32_t index;  // in the camera's items, as the renderers gave them
+};
+
 struct State {
+  int renderStepId = 0;  // the engine's id of the render step, 0 while it is not hooked in
   RenderBackend* backend = nullptr;
   std::vector<Pass> passes;
   int nextPassId = 1;
   DrawList last;
   std::int32_t frames = 0;
+  // Kept from frame to frame for their storage.
+  std::vector<RenderView> views;
+  std::vector<Renderer*> renderers;
+  std::vector<DrawItem> items;
+  std::vector<SortKey> keys;
 };
 
 State& S() {
@@ -77,13 +91,21 @@ void RenderStep() {
 }  // namespace
 
 void RenderSystem::Install() {
-  static const bool installed = [] {
-    Engine::Get().AddSystem(Phase::Render, &RenderStep);
+  static const bool passes = [] {
     AddPass(DrawPass::Canvas, &AppendCanvasItems);
     AddPass(DrawPass::Gui, &AppendGuiItems);
     return true;
   }();
-  (void)installed;
+  (void)passes;
+  State& s = S();
+  if (s.renderStepId == 0) s.renderStepId = Engine::Get().AddSystem(Phase::Render, &RenderStep);
+}
+
+void RenderSystem::Uninstall() {
+  State& s = S();
+  if (s.renderStepId == 0) return;
+  Engine::Get().RemoveSystem(s.renderStepId);
+  s.renderStepId = 0;
 }
 
 void RenderSystem::SetBackend(RenderBackend* backend) { S().backend = backend; }
@@ -106,10 +128,8 @@ RenderView RenderSystem::ViewOf(const Camera& camera) {
   view.viewportMin = {camera.pixelX(), h - camera.pixelY() - static_cast<float>(camera.pixelHeight())};
   view.viewportMax = {camera.pixelX() + static_cast<float>(camera.pixelWidth()), h - camera.pixelY()};
   // The camera does not move while one frame's draw list is built.
-  view.worldToScreen = [projection = camera.screenProjection(), h](Vec3 world) {
-    Vec3 p = projection(world);
-    return Vec3{p.x, h - p.y, p.z};
-  };
+  view.projection = camera.screenProjection();
+  view.screenHeight = h;
   return view;
 }
 
@@ -129,18 +149,20 @@ void RenderSystem::BuildFrame(DrawList& out) {
   out.screenSize = Screen::size();
 
   // Cameras come sorted by depth, ties in hierarchy order.
-  std::vector<RenderView> views;
+  std::vector<RenderView>& views = s.views;
+  views.clear();
   for (const Camera* camera : Camera::EnabledCameras()) views.push_back(ViewOf(*camera));
 
-  // Active, enabled renderers in hierarchy order (inactive subtrees are skipped).
-  std::vector<Renderer*> renderers;
-  for (Renderer* r : Object::FindAllOfType<Renderer>())
-    if (r->enabled()) renderers.push_back(r);
+  // Active, enabled renderers in hierarchy order.
+  std::vector<Renderer*>& renderers = s.renderers;
+  renderers.clear();
+  for (Renderer* r : EnabledOfType<Renderer>())
+    if (r->enabled() && !r->IsBeingDestroyed()) renderers.push_back(r);
 
-  std::vector<DrawItem> items;
+  std::vector<DrawItem>& items = s.items;
+  std::vector<SortKey>& keys = s.keys;
   for (size_t v = 0; v < views.size(); ++v) {
     const RenderView& view = views[v];
-    if (!view.worldToScreen) continue;
     if (view.clears) {
       DrawItem clear;
       clear.kind = DrawKind::Clear;
@@ -154,11 +176,16 @@ void RenderSystem::BuildFrame(DrawList& out) {
     items.clear();
     for (Renderer* r : renderers)
       if (view.Shows(r->object()->layer())) r->Draw(view, items);
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // The order is settled on small keys; each item then moves once, into the list.
+    keys.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+      keys.push_back({items[i].sortingOrder, items[i].depth, static_cast<std::uint32_t>(i)});
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
       return a.depth > b.depth;
     });
-    for (auto& item : items) {
+    for (const SortKey& key : keys) {
+      DrawItem& item = items[key.index];
       if (!Overlaps(item, view.viewportMin, view.viewportMax)) continue;
       item.view = static_cast<std::int32_t>(v);
       item.hasClip = true;

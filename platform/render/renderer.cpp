@@ -10,18 +10,13 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) {
   else materials.front() = std::move(m);
 }
 
-Color Renderer::MaterialTint() const {
-  auto m = material();
-  return m ? m->color : Color::White();
-}
-
 void Renderer::VisitFields(FieldVisitor& v) {
   v.Field("materials", materials);
   v.Field("sortingOrder", sortingOrder);
 }
 
-DrawItem Renderer::NewItem(DrawKind kind) const {
-  DrawItem item;
+DrawItem& Renderer::AddItem(std::vector<DrawItem>& out, DrawKind kind) const {
+  DrawItem& item = out.emplace_back();
   item.kind = kind;
   item.pass = DrawPass::World;
   item.source = object()->name();
@@ -29,8 +24,6 @@ DrawItem Renderer::NewItem(DrawKind kind) const {
   item.sortingOrder = sortingOrder;
   return item;
 }
-
-Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 float PixelsAt(const RenderView& view, Vec3 worldPoint, float worldLength) {
   Vec3 a = view.worldToScreen(worldPoint);

@@ -28,7 +28,10 @@ class Renderer : public Component {
   void SetMaterial(std::shared_ptr<Material> m);
   void SetMaterials(std::vector<std::shared_ptr<Material>> list) { materials = std::move(list); }
   // The first material's colour, white without one.
-  Color MaterialTint() const;
+  Color MaterialTint() const {
+    const Material* m = materials.empty() ? nullptr : materials.front().get();
+    return m ? m->color : Color::White();
+  }
 
   // Appends what this renderer shows through `view`.
   virtual void Draw(const RenderView& view, std::vector<DrawItem>& out) const = 0;
@@ -36,12 +39,12 @@ class Renderer : public Component {
   void VisitFields(FieldVisitor& v) override;
 
  protected:
-  // An item with the fields every renderer sets (source, layer, sorting order).
-  DrawItem NewItem(DrawKind kind) const;
+  // Appends an item with the fields every renderer sets (source, layer, sorting order).
+  DrawItem& AddItem(std::vector<DrawItem>& out, DrawKind kind) const;
 };
 
 // Multiplies two colours channel by channel.
-Color Tint(Color a, Color b);
+inline Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 // How many pixels `worldLength` covers at `worldPoint` through `view` (along its up axis).
 float PixelsAt(const RenderView& view, Vec3 worldPoint, float worldLength);
 

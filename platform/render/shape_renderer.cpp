@@ -21,14 +21,9 @@ void ShapeRenderer::VisitFields(FieldVisitor& v) {
 
 void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
   const Transform& t = transform();
-  Vec3 worldCenter = t.TransformPoint(center);
+  Vec3 worldCenter = t.TransformPointForDrawing(center);
   Vec3 c = view.worldToScreen(worldCenter);
   if (c.z <= 0) return;  // behind the camera
-
-  DrawItem item = NewItem(DrawKind::Rect);
-  item.color = DrawnColor();
-  item.depth = c.z;
-  item.center = c.xy();
 
   if (shape == ShapeKind::Sphere) {
     Vec3 s = t.lossyScale();
@@ -36,9 +31,11 @@ void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) con
     Vec3 r = view.worldToScreen(worldCenter + view.right * radius);
     Vec3 u = view.worldToScreen(worldCenter + view.up * radius);
     float px = std::max(Vec2::Distance(c.xy(), r.xy()), Vec2::Distance(c.xy(), u.xy()));
-    item.kind = DrawKind::Circle;
+    DrawItem& item = AddItem(out, DrawKind::Circle);
+    item.color = DrawnColor();
+    item.depth = c.z;
+    item.center = c.xy();
     item.size = {2 * px, 2 * px};
-    out.push_back(std::move(item));
     return;
   }
 
@@ -47,20 +44,19 @@ void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) con
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
   for (int i = 0; i < 8; ++i) {
     Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
-    Vec3 p = view.worldToScreen(t.TransformPoint(center + corner));
+    Vec3 p = view.worldToScreen(t.TransformPointForDrawing(center + corner));
     if (p.z <= 0) return;  // crosses the camera plane: not drawn rather than drawn wrong
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
+  DrawItem& item = AddItem(out, shape == ShapeKind::Capsule ? DrawKind::RoundedRect : DrawKind::Rect);
+  item.color = DrawnColor();
+  item.depth = c.z;
   item.center = {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
   item.size = {maxX - minX, maxY - minY};
-  if (shape == ShapeKind::Capsule) {
-    item.kind = DrawKind::RoundedRect;
-    item.cornerRadius = 0.5f * std::min(item.size.x, item.size.y);
-  }
-  out.push_back(std::move(item));
+  if (shape == ShapeKind::Capsule) item.cornerRadius = 0.5f * std::min(item.size.x, item.size.y);
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ class ShapeRenderer : public Renderer {
 
   // The colour it is drawn in: its own tinted by the first material, or that material's alone.
   Color DrawnColor() const {
-    auto m = material();
+    const Material* m = materials.empty() ? nullptr : materials.front().get();
     return m && m->replacesColor ? m->color : Tint(color, MaterialTint());
   }
 

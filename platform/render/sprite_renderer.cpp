@@ -24,14 +24,14 @@ void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) co
   if (c.z <= 0) return;
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
   for (int i = 0; i < 4; ++i) {
-    Vec3 p = view.worldToScreen(t.TransformPoint({i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, 0}));
+    Vec3 p = view.worldToScreen(t.TransformPointForDrawing({i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, 0}));
     if (p.z <= 0) return;
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  DrawItem item = NewItem(DrawKind::Image);
+  DrawItem& item = AddItem(out, DrawKind::Image);
   item.center = {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
   item.size = {maxX - minX, maxY - minY};
   item.depth = c.z;
@@ -45,7 +45,6 @@ void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) co
     item.text = sprite->label;
     item.labelColor = Tint(sprite->labelColor, tint);
   }
-  out.push_back(std::move(item));
 }
 
 }  // namespace platform

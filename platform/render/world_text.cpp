@@ -24,14 +24,13 @@ void WorldText::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
   if (p.z <= 0) return;
   float pixels = PixelsAt(view, world, fontSize * std::abs(transform().lossyScale().y));
   if (pixels < 1) return;
-  DrawItem item = NewItem(DrawKind::Text);
+  DrawItem& item = AddItem(out, DrawKind::Text);
   item.center = p.xy();
   item.depth = p.z;
   item.text = text;
   item.fontPixels = pixels;
   item.color = Tint(color, MaterialTint());
   item.outlineColor = outlineColor;
-  out.push_back(std::move(item));
 }
 
 }  // namespace platform

@@ -87,6 +87,52 @@ TEST_F(WorldPass, SortingOrderFirstThenFarBeforeNear) {
   EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "Bottom", "BottomLater", "Far", "Near", "TopNear"}));
 }
 
+// Items at one depth and one sorting order keep the order of the hierarchy, however objects
+// move among their siblings, change parent, come, go or wake up again.
+TEST_F(WorldPass, EqualDepthsDrawInHierarchyOrderAsObjectsMoveComeAndGo) {
+  MakeCamera("Cam", {0, 0, -10});
+  auto sprite = std::make_shared<Sprite>();
+  auto make = [&](const char* name, Object* parent = nullptr) {
+    Object* o = Object::Create(name, parent);
+    o->AddComponent<SpriteRenderer>()->sprite = sprite;
+    return o;
+  };
+  Object* a = make("A");
+  Object* b = make("B");
+  Object* c = make("C");
+  Object* d = make("D", a);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "A", "D", "B", "C"}));
+
+  c->transform().SetSiblingIndex(0);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "A", "D", "B"})) << "moved first among its siblings";
+
+  d->transform().SetParent(&b->transform());
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "A", "B", "D"})) << "under another parent";
+
+  a->SetActive(false);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "B", "D"}));
+  a->SetActive(true);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "A", "B", "D"})) << "woken up in its old place";
+
+  make("E", c);
+  Object::DestroyImmediate(b);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "E", "A"})) << "a new child, a parent gone with its child";
+
+  c->GetComponent<SpriteRenderer>()->SetEnabled(false);
+  c->AddComponent<MeshRenderer>()->center = {0, 0, 0};
+  a->AddComponent<MeshRenderer>();
+  Step();
+  ASSERT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "E", "A", "A"}));
+  EXPECT_EQ(frame().items[3].kind, DrawKind::Image) << "an object's renderers in the order they were added";
+  EXPECT_EQ(frame().items[4].kind, DrawKind::Rect);
+}
+
 TEST_F(WorldPass, CamerasDrawInDepthOrderEachWithItsLayers) {
   const int board = Layers::NameToLayer("Circle");
   auto* front = MakeCamera("Board2D", {0, 0, -10}, 5, 1 << board);
