@@ -102,16 +102,25 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::TransformPointForDrawing(Vec3 local) const {
-  Vec3 p = local;
+  TransformPointsForDrawing(&local, 1);
+  return local;
+}
+
+void Transform::TransformPointsForDrawing(Vec3* points, std::size_t count) const {
   for (const Transform* t = this; t; t = t->parent()) {
-    const Quat& q = t->localRotation_;
-    const Vec3& s = t->localScale_;
+    const Vec3 s = t->localScale_;
+    const Quat q = t->localRotation_;
+    const Vec3 move = t->localPosition_;
     // A factor of 1 changes no bit; a rotation without an axis adds only zeros.
-    if (s.x != 1 || s.y != 1 || s.z != 1) p = Vec3::Scale(s, p);
-    if (q.x != 0 || q.y != 0 || q.z != 0) p = q * p;
-    p = t->localPosition_ + p;
+    const bool scaled = s.x != 1 || s.y != 1 || s.z != 1;
+    const bool turned = q.x != 0 || q.y != 0 || q.z != 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      Vec3 p = points[i];
+      if (scaled) p = Vec3::Scale(s, p);
+      if (turned) p = q * p;
+      points[i] = move + p;
+    }
   }
-  return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

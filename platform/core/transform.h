@@ -2,6 +2,7 @@
 // pose they add up to. The hierarchy itself (parent, ordered children) lives on the Object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -43,6 +44,9 @@ class Transform {
   // point (no rotation, unit scale), so that its results differ from TransformPoint's at most in
   // the sign of a zero. Game code keeps TransformPoint and position(), whose bits it relies on.
   Vec3 TransformPointForDrawing(Vec3 local) const;
+  // The same for many points at once (the corners of a shape): one walk up the parents, each
+  // point through the very steps it would take alone.
+  void TransformPointsForDrawing(Vec3* points, std::size_t count) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }

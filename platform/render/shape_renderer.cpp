@@ -21,7 +21,16 @@ void ShapeRenderer::VisitFields(FieldVisitor& v) {
 
 void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
   const Transform& t = transform();
-  Vec3 worldCenter = t.TransformPointForDrawing(center);
+  // The centre, then for boxes and capsules the corners of the local box, in one walk.
+  const Vec3 half = shape == ShapeKind::Capsule ? Vec3{size.x, std::max(size.x, size.y), size.x} * 0.5f : size * 0.5f;
+  Vec3 world[9] = {center};
+  const std::size_t count = shape == ShapeKind::Sphere ? 1 : 9;
+  for (std::size_t i = 1; i < count; ++i) {
+    const int k = static_cast<int>(i) - 1;
+    world[i] = center + Vec3{k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z};
+  }
+  t.TransformPointsForDrawing(world, count);
+  const Vec3 worldCenter = world[0];
   Vec3 c = view.worldToScreen(worldCenter);
   if (c.z <= 0) return;  // behind the camera
 
@@ -39,12 +48,10 @@ void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) con
     return;
   }
 
-  // Boxes and capsules: the screen rectangle around the projected corners of the local box.
-  Vec3 half = shape == ShapeKind::Capsule ? Vec3{size.x, std::max(size.x, size.y), size.x} * 0.5f : size * 0.5f;
+  // Boxes and capsules: the screen rectangle around the projected corners.
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
-  for (int i = 0; i < 8; ++i) {
-    Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
-    Vec3 p = view.worldToScreen(t.TransformPointForDrawing(center + corner));
+  for (std::size_t i = 1; i < count; ++i) {
+    Vec3 p = view.worldToScreen(world[i]);
     if (p.z <= 0) return;  // crosses the camera plane: not drawn rather than drawn wrong
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);

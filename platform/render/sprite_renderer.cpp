@@ -22,9 +22,12 @@ void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) co
   Vec2 half = sprite->pixelSize * (0.5f / sprite->pixelsPerUnit);
   Vec3 c = view.worldToScreen(t.position());
   if (c.z <= 0) return;
+  Vec3 corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = {i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, 0};
+  t.TransformPointsForDrawing(corners, 4);
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
-  for (int i = 0; i < 4; ++i) {
-    Vec3 p = view.worldToScreen(t.TransformPointForDrawing({i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, 0}));
+  for (const Vec3& corner : corners) {
+    Vec3 p = view.worldToScreen(corner);
     if (p.z <= 0) return;
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);

@@ -160,9 +160,8 @@ std::vector<UiDraw> Canvas::CollectDraws() {
       if (auto* img = As<class Image>(&g)) img->DrawnArea(local, uv);
       d.uv = uv;
       Transform& t = g.transform();
-      Vec3 c3[4] = {t.TransformPointForDrawing({local.x, local.y, 0}), t.TransformPointForDrawing({local.xMax(), local.y, 0}),
-                    t.TransformPointForDrawing({local.xMax(), local.yMax(), 0}),
-                    t.TransformPointForDrawing({local.x, local.yMax(), 0})};
+      Vec3 c3[4] = {{local.x, local.y, 0}, {local.xMax(), local.y, 0}, {local.xMax(), local.yMax(), 0}, {local.x, local.yMax(), 0}};
+      t.TransformPointsForDrawing(c3, 4);
       Vec2 mn = UiWorldToScreenPoint(c3[0]), mx = mn;
       for (int i = 0; i < 4; ++i) {
         d.corners[i] = UiWorldToScreenPoint(c3[i]);

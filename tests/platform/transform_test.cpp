@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <vector>
 
@@ -149,7 +151,8 @@ TEST_F(Transforms, KeptWorldPoseFollowsEveryChangeAboveIt) {
 }
 
 // The drawing path leaves out the steps that move nothing; what it gives must equal what the
-// full steps give, level by level, whatever mixture of turned, scaled and plain parents.
+// full steps give, level by level, whatever mixture of turned, scaled and plain parents, one
+// point at a time or many together.
 TEST_F(Transforms, DrawingPointsEqualTransformPointUpEveryKindOfChain) {
   struct Level {
     Vec3 position, euler, scale;
@@ -185,13 +188,19 @@ TEST_F(Transforms, DrawingPointsEqualTransformPointUpEveryKindOfChain) {
       if (!root) root = o;
       parent = o;
     }
-    for (const Object* o = parent; o; o = o->parent())
-      for (Vec3 p : points) {
-        const Vec3 full = o->transform().TransformPoint(p), drawn = o->transform().TransformPointForDrawing(p);
+    for (const Object* o = parent; o; o = o->parent()) {
+      Vec3 together[std::size(points)];
+      std::copy(std::begin(points), std::end(points), together);
+      o->transform().TransformPointsForDrawing(together, std::size(points));
+      for (std::size_t i = 0; i < std::size(points); ++i) {
+        const Vec3 full = o->transform().TransformPoint(points[i]);
+        const Vec3 drawn = o->transform().TransformPointForDrawing(points[i]);
         EXPECT_EQ(drawn.x, full.x);
         EXPECT_EQ(drawn.y, full.y);
         EXPECT_EQ(drawn.z, full.z);
+        EXPECT_EQ(together[i], drawn) << "the same when drawn with the others";
       }
+    }
     Object::DestroyImmediate(root);
   }
 }
