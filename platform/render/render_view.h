@@ -28,6 +28,11 @@ struct RenderView {
     const Vec3 p = projection(world);
     return {p.x, screenHeight - p.y, p.z};
   }
+  // The same for four points at once.
+  void WorldToScreenFour(const Vec3* world, Vec3* screen) const {
+    projection.ProjectFour(world, screen);
+    for (int i = 0; i < 4; ++i) screen[i].y = screenHeight - screen[i].y;
+  }
 
   bool Shows(std::int32_t layer) const {
     return layer >= 0 && layer < 32 && (cullingMask >> static_cast<std::uint32_t>(layer)) & 1u;

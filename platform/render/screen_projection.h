@@ -25,6 +25,8 @@ struct ScreenProjection {
     }
     return {x + (nx * 0.5f + 0.5f) * width, y + (ny * 0.5f + 0.5f) * height, -v.z};
   }
+  // Four points at once (the corners of a shape), each through the very steps above.
+  void ProjectFour(const Vec3* world, Vec3* screen) const;
 };
 
 }  // namespace platform

@@ -49,9 +49,11 @@ void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) con
   }
 
   // Boxes and capsules: the screen rectangle around the projected corners.
+  Vec3 onScreen[8];
+  view.WorldToScreenFour(world + 1, onScreen);
+  view.WorldToScreenFour(world + 5, onScreen + 4);
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
-  for (std::size_t i = 1; i < count; ++i) {
-    Vec3 p = view.worldToScreen(world[i]);
+  for (const Vec3& p : onScreen) {
     if (p.z <= 0) return;  // crosses the camera plane: not drawn rather than drawn wrong
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);

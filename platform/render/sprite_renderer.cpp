@@ -25,9 +25,10 @@ void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) co
   Vec3 corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = {i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, 0};
   t.TransformPointsForDrawing(corners, 4);
+  Vec3 onScreen[4];
+  view.WorldToScreenFour(corners, onScreen);
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
-  for (const Vec3& corner : corners) {
-    Vec3 p = view.worldToScreen(corner);
+  for (const Vec3& p : onScreen) {
     if (p.z <= 0) return;
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
