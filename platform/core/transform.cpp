@@ -11,6 +11,7 @@ namespace platform {
 
 namespace {
 std::uint64_t g_globalVersion = 0;
+std::uint64_t g_lastPoseStamp = 0;
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 }  // namespace
@@ -18,6 +19,11 @@ float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 std::uint64_t Transform::GlobalVersion() { return g_globalVersion; }
 
 void Transform::Touch() {
+  // A factor of 1 changes no bit; a rotation without an axis adds only zeros.
+  const Vec3 s = localScale_;
+  const Quat q = localRotation_;
+  drawnSteps_ = static_cast<std::uint8_t>((s.x != 1 || s.y != 1 || s.z != 1 ? kScaled : 0) |
+                                          (q.x != 0 || q.y != 0 || q.z != 0 ? kTurned : 0));
   ++version_;
   ++g_globalVersion;
   DerivedChanged();
@@ -55,6 +61,14 @@ void Transform::ClearSubtreeChanged() {
 Transform* Transform::parent() const {
   Object* p = owner_->parent();
   return p ? &p->transform() : nullptr;
+}
+
+std::uint64_t Transform::worldPoseStamp() const {
+  if (!(cached_ & kStamp)) {
+    poseStamp_ = ++g_lastPoseStamp;
+    MarkCached(kStamp);
+  }
+  return poseStamp_;
 }
 
 Vec3 Transform::position() const {
@@ -154,14 +168,8 @@ void Transform::TransformPointsForDrawing(Vec3* points, std::size_t count) const
     std::memcpy(&p.x, x, sizeof x);
     std::memcpy(&p.y, y, sizeof y);
     std::memcpy(&p.z, z, sizeof z);
-    for (const Transform* t = this; t; t = t->parent()) {
-      const Vec3 s = t->localScale_;
-      const Quat q = t->localRotation_;
-      // A factor of 1 changes no bit; a rotation without an axis adds only zeros.
-      const bool scaled = s.x != 1 || s.y != 1 || s.z != 1;
-      const bool turned = q.x != 0 || q.y != 0 || q.z != 0;
-      Step(p, s, q, t->localPosition_, scaled, turned);
-    }
+    for (const Transform* t = this; t; t = t->parent())
+      Step(p, t->localScale_, t->localRotation_, t->localPosition_, t->drawnSteps_ & kScaled, t->drawnSteps_ & kTurned);
     std::memcpy(x, &p.x, sizeof x);
     std::memcpy(y, &p.y, sizeof y);
     std::memcpy(z, &p.z, sizeof z);

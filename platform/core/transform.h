@@ -81,6 +81,10 @@ class Transform {
   // A component may keep one value of its own derived from this transform and its ancestors
   // (the UI rectangle): it is current while derivedValid() holds.
   bool derivedValid() const { return (cached_ & kDerived) != 0; }
+  // A number that stays the same while this transform's world pose stands: the next change of
+  // it or an ancestor drops it with the kept pose, and the number asked for after that is new.
+  // Renderers reuse what they worked out from the pose while it holds.
+  std::uint64_t worldPoseStamp() const;
   void SetDerivedValid() const { MarkCached(kDerived); }
   // Something this object's derived value depends on changed (the rectangle's own fields): drops
   // the kept values here and below, and marks the subtree changed.
@@ -96,7 +100,8 @@ class Transform {
 
  private:
   friend class Object;
-  enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kDerived = 8 };
+  enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kDerived = 8, kStamp = 16 };
+  enum : std::uint8_t { kScaled = 1, kTurned = 2 };
 
   void Touch();
   void MarkCached(std::uint8_t what) const;
@@ -110,6 +115,8 @@ class Transform {
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};
+  mutable std::uint64_t poseStamp_ = 0;
+  std::uint8_t drawnSteps_ = 0;         // kScaled, kTurned: the local steps that move a point
   mutable std::uint8_t cached_ = 0;     // which kept values are current
   mutable bool cachedBelow_ = false;    // this object or a descendant keeps a value
   bool subtreeChanged_ = false;

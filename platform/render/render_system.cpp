@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/enabled_set.h"
 #include "platform/core/engine.h"
@@ -31,6 +32,24 @@ struct SortKey {
   std::uint32_t index;  // in the camera's items, as the renderers gave them
 };
 
+// What renderers read from a camera's view, kept to tell whether the next frame's is the same.
+struct ViewSeen {
+  const Camera* camera = nullptr;
+  ScreenProjection projection;
+  float screenHeight = 0;
+  Vec3 right, up;
+  std::uint64_t stamp = 0;
+
+  // Bit by bit: a view that stays the same keeps its stamp.
+  bool SameAs(const RenderView& v) const {
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return same(projection.view.m, v.projection.view.m) && same(projection.projection.m, v.projection.projection.m) &&
+           same(projection.x, v.projection.x) && same(projection.y, v.projection.y) &&
+           same(projection.width, v.projection.width) && same(projection.height, v.projection.height) &&
+           same(screenHeight, v.screenHeight) && same(right, v.right) && same(up, v.up);
+  }
+};
+
 struct State {
   int renderStepId = 0;  // the engine's id of the render step, 0 while it is not hooked in
   RenderBackend* backend = nullptr;
@@ -40,6 +59,8 @@ struct State {
   std::int32_t frames = 0;
   // Kept from frame to frame for their storage.
   std::vector<RenderView> views;
+  std::vector<ViewSeen> seen, seenNow;  // the last frame's views by camera, and this frame's
+  std::uint64_t lastViewStamp = 0;
   std::vector<Renderer*> renderers;
   std::vector<DrawItem> items;
   std::vector<SortKey> keys;
@@ -151,7 +172,16 @@ void RenderSystem::BuildFrame(DrawList& out) {
   // Cameras come sorted by depth, ties in hierarchy order.
   std::vector<RenderView>& views = s.views;
   views.clear();
-  for (const Camera* camera : Camera::EnabledCameras()) views.push_back(ViewOf(*camera));
+  std::vector<ViewSeen>& seen = s.seenNow;
+  seen.clear();
+  for (const Camera* camera : Camera::EnabledCameras()) {
+    RenderView view = ViewOf(*camera);
+    auto last = std::find_if(s.seen.begin(), s.seen.end(), [&](const ViewSeen& v) { return v.camera == camera; });
+    view.stamp = last != s.seen.end() && last->SameAs(view) ? last->stamp : ++s.lastViewStamp;
+    seen.push_back({camera, view.projection, view.screenHeight, view.right, view.up, view.stamp});
+    views.push_back(std::move(view));
+  }
+  std::swap(s.seen, s.seenNow);
 
   // Active, enabled renderers in hierarchy order.
   std::vector<Renderer*>& renderers = s.renderers;
@@ -213,6 +243,7 @@ void RenderSystem::Reset() {
   s.backend = nullptr;
   s.last = DrawList{};
   s.frames = 0;
+  s.seen.clear();
 }
 
 }  // namespace platform

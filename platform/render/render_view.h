@@ -21,6 +21,9 @@ struct RenderView {
   Vec3 up{0, 1, 0};
   ScreenProjection projection;      // the camera's, taken once for the frame
   float screenHeight = 0;           // pixels
+  // Stays the same from frame to frame while everything a renderer reads from the view does
+  // (projection, screen height, axes), so that renderers may reuse what they worked out; 0: none.
+  std::uint64_t stamp = 0;
 
   // A world point in window pixels (origin top-left, y down); z is the distance in front of the
   // camera (not positive: behind it).

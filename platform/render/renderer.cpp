@@ -26,9 +26,12 @@ DrawItem& Renderer::AddItem(std::vector<DrawItem>& out, DrawKind kind) const {
 }
 
 float PixelsAt(const RenderView& view, Vec3 worldPoint, float worldLength) {
-  Vec3 a = view.worldToScreen(worldPoint);
+  return PixelsAt(view, worldPoint, view.worldToScreen(worldPoint), worldLength);
+}
+
+float PixelsAt(const RenderView& view, Vec3 worldPoint, Vec3 onScreen, float worldLength) {
   Vec3 b = view.worldToScreen(worldPoint + view.up * worldLength);
-  return Vec2::Distance(a.xy(), b.xy());
+  return Vec2::Distance(onScreen.xy(), b.xy());
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -43,9 +44,40 @@ class Renderer : public Component {
   DrawItem& AddItem(std::vector<DrawItem>& out, DrawKind kind) const;
 };
 
+// Where a renderer's last draws through up to two cameras put it, kept for reuse while the
+// camera's view (RenderView::stamp), the world pose (Transform::worldPoseStamp) and the
+// renderer's own inputs stand. What is reused is what working it out again would give, bit for
+// bit: the inputs are compared by their bytes (structs of 4-byte fields, no padding).
+template <class Inputs, class Placement>
+class PlacementMemo {
+ public:
+  const Placement* Find(std::uint64_t view, std::uint64_t pose, const Inputs& inputs) const {
+    for (const Entry& e : entries_)
+      if (e.view == view && view != 0 && e.pose == pose && std::memcmp(&e.inputs, &inputs, sizeof inputs) == 0)
+        return &e.placement;
+    return nullptr;
+  }
+  void Keep(std::uint64_t view, std::uint64_t pose, const Inputs& inputs, const Placement& placement) {
+    // The entry of the same view if there is one, else the older.
+    Entry* e = entries_[0].view == view ? &entries_[0] : entries_[1].view == view ? &entries_[1] : &entries_[next_ ^= 1];
+    *e = {view, pose, inputs, placement};
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t view = 0, pose = 0;
+    Inputs inputs{};
+    Placement placement{};
+  };
+  Entry entries_[2];
+  std::uint8_t next_ = 0;
+};
+
 // Multiplies two colours channel by channel.
 inline Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 // How many pixels `worldLength` covers at `worldPoint` through `view` (along its up axis).
 float PixelsAt(const RenderView& view, Vec3 worldPoint, float worldLength);
+// The same when the point's place on the screen (view.worldToScreen(worldPoint)) is known.
+float PixelsAt(const RenderView& view, Vec3 worldPoint, Vec3 onScreen, float worldLength);
 
 }  // namespace platform

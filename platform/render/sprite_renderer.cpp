@@ -16,12 +16,11 @@ void SpriteRenderer::VisitFields(FieldVisitor& v) {
   v.Field("color", color);
 }
 
-void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
-  if (!sprite || sprite->pixelsPerUnit <= 0) return;
+SpriteRenderer::Placement SpriteRenderer::Place(const RenderView& view) const {
   const Transform& t = transform();
   Vec2 half = sprite->pixelSize * (0.5f / sprite->pixelsPerUnit);
   Vec3 c = view.worldToScreen(t.position());
-  if (c.z <= 0) return;
+  if (c.z <= 0) return {};
   Vec3 corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = {i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, 0};
   t.TransformPointsForDrawing(corners, 4);
@@ -29,16 +28,31 @@ void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) co
   view.WorldToScreenFour(corners, onScreen);
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
   for (const Vec3& p : onScreen) {
-    if (p.z <= 0) return;
+    if (p.z <= 0) return {};
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
+  return {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, maxX - minX, maxY - minY, c.z, 1};
+}
+
+void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
+  if (!sprite || sprite->pixelsPerUnit <= 0) return;
+  const Size size{sprite->pixelSize.x, sprite->pixelSize.y, sprite->pixelsPerUnit};
+  const std::uint64_t pose = transform().worldPoseStamp();
+  const Placement* placed = placed_.Find(view.stamp, pose, size);
+  Placement fresh;
+  if (!placed) {
+    fresh = Place(view);
+    placed_.Keep(view.stamp, pose, size, fresh);
+    placed = &fresh;
+  }
+  if (!placed->shown) return;
   DrawItem& item = AddItem(out, DrawKind::Image);
-  item.center = {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
-  item.size = {maxX - minX, maxY - minY};
-  item.depth = c.z;
+  item.center = {placed->centerX, placed->centerY};
+  item.size = {placed->width, placed->height};
+  item.depth = placed->depth;
   Color tint = Tint(color, MaterialTint());
   if (!sprite->imageFile.empty()) {
     item.imagePath = sprite->imageFile;

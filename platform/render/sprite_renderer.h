@@ -19,6 +19,18 @@ class SpriteRenderer : public Renderer {
 
   void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
   void VisitFields(FieldVisitor& v) override;
+
+ private:
+  struct Size {
+    float width, height, pixelsPerUnit;
+  };
+  struct Placement {
+    float centerX, centerY, width, height, depth;
+    std::int32_t shown;  // 0: behind the camera or across its plane
+  };
+  // Works out where the sprite lands on the screen.
+  Placement Place(const RenderView& view) const;
+  mutable PlacementMemo<Size, Placement> placed_;
 };
 
 }  // namespace platform
