@@ -64,6 +64,7 @@ struct Quat {
   // gives identity; a forward along `up` turns the shortest way from +z (a pure pitch for up +y).
   static Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
   Vec3 EulerAngles() const;  // each in [0, 360)
+  float EulerAngleZ() const;  // EulerAngles().z alone
   Quat operator*(const Quat& o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
             w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};

@@ -50,7 +50,7 @@ void LineRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) cons
     }
     float t = static_cast<float>(i) / static_cast<float>(n - 1);
     item.points.push_back(p.xy());
-    item.widths.push_back(PixelsAt(view, world, startWidth + (endWidth - startWidth) * t));
+    item.widths.push_back(PixelsAt(view, world, p, startWidth + (endWidth - startWidth) * t));
     depthSum += p.z;
   }
   item.depth = depthSum / static_cast<float>(n);

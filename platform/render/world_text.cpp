@@ -22,7 +22,7 @@ void WorldText::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
   Vec3 world = transform().position();
   Vec3 p = view.worldToScreen(world);
   if (p.z <= 0) return;
-  float pixels = PixelsAt(view, world, fontSize * std::abs(transform().lossyScale().y));
+  float pixels = PixelsAt(view, world, p, fontSize * std::abs(transform().lossyScale().y));
   if (pixels < 1) return;
   DrawItem& item = AddItem(out, DrawKind::Text);
   item.center = p.xy();

@@ -169,7 +169,7 @@ std::vector<UiDraw> Canvas::CollectDraws() {
         mx = {std::max(mx.x, d.corners[i].x), std::max(mx.y, d.corners[i].y)};
       }
       d.rect = UiRect::FromMinMax(mn, mx);
-      float ez = t.rotation().EulerAngles().z;
+      float ez = t.rotation().EulerAngleZ();
       d.rotationDegrees = ez > 180 ? ez - 360 : ez;
       Vec3 ls = t.lossyScale();
       d.fontSize *= std::fabs(ls.y);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <functional>
 #include <vector>
@@ -86,6 +87,20 @@ TEST_F(Transforms, EulerRoundTrips) {
     Quat q2 = Quat::Euler(back);
     ExpectNear(q * Vec3{1, 2, 3}, q2 * Vec3{1, 2, 3});
   }
+}
+
+// The z angle alone, as the UI's drawing reads it, is the z of the three angles bit for bit,
+// near the poles too (where the z angle is folded into y).
+TEST_F(Transforms, TheZAngleAloneIsTheZOfAllThree) {
+  for (Vec3 e : {Vec3{0, 0, 0}, Vec3{0, 0, 90}, Vec3{0, 0, -33.3f}, Vec3{30, 40, 50}, Vec3{0, 180, 0},
+                 Vec3{90, 0, 20}, Vec3{-90, 10, 200}, Vec3{89.99f, 0, 45}, Vec3{12, -170, 359}}) {
+    const Quat q = Quat::Euler(e);
+    const float alone = q.EulerAngleZ(), all = q.EulerAngles().z;
+    EXPECT_EQ(std::memcmp(&alone, &all, sizeof alone), 0) << e.x << " " << e.y << " " << e.z << ": " << alone << " " << all;
+  }
+  const Quat negativeZeros{-0.0f, -0.0f, -0.0f, 1};
+  const float alone = negativeZeros.EulerAngleZ(), all = negativeZeros.EulerAngles().z;
+  EXPECT_EQ(std::memcmp(&alone, &all, sizeof alone), 0);
 }
 
 TEST(EngineRandom, SeededRangesStayInBoundsAndRepeat) {
