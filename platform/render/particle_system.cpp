@@ -82,7 +82,8 @@ void ParticleSystem::OnUpdate() {
   }
 }
 
-void ParticleSystem::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
+void ParticleSystem::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
+  prepared_.clear();
   const Color tint = MaterialTint();
   // Four particles at a time: where each lands, and where a point a particle's size above it
   // lands, for its size on the screen (as PixelsAt measures it).
@@ -102,13 +103,20 @@ void ParticleSystem::Draw(const RenderView& view, std::vector<DrawItem>& out) co
       const float px = Vec2::Distance(s.xy(), aboveOnScreen[i].xy());
       if (px < 0.5f) continue;
       const Particle& p = particles_[first + i];
-      DrawItem& item = AddItem(out, DrawKind::Circle);
-      item.center = s.xy();
-      item.size = {px, px};
-      item.depth = s.z;
-      item.color = Tint(Color::Lerp(startColor, endColor, lifetime > 0 ? Clamp01(p.age / lifetime) : 1), tint);
+      const Color c = Tint(Color::Lerp(startColor, endColor, lifetime > 0 ? Clamp01(p.age / lifetime) : 1), tint);
+      AddKey(keys, s.z, static_cast<std::uint32_t>(prepared_.size()));
+      prepared_.push_back({s, px, c});
     }
   }
+}
+
+void ParticleSystem::Write(std::uint32_t index, DrawItem& item) const {
+  const Shown& p = prepared_[index];
+  StartItem(item, DrawKind::Circle);
+  item.center = p.onScreen.xy();
+  item.size = {p.pixels, p.pixels};
+  item.depth = p.onScreen.z;
+  item.color = p.color;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/enabled_set.h"
@@ -25,12 +26,38 @@ struct Pass {
   RenderSystem::PassSource source;
 };
 
-// Where one world item falls in its camera's drawing order.
-struct SortKey {
-  std::int32_t sortingOrder;
-  float depth;
-  std::uint32_t index;  // in the camera's items, as the renderers gave them
+// A key's place in the drawing order as one number (lower first), and which key it is.
+struct Ranked {
+  std::uint64_t rank;
+  std::uint32_t key;
 };
+
+// Lower sorting orders first, then far before near, ties in the renderers' order: the stable
+// sort by (sortingOrder, depth) as one number, with depths of either zero alike. A depth that
+// is not a number makes the comparison no order at all; then the comparison itself decides,
+// as it always did.
+void SortInDrawingOrder(const std::vector<DrawKey>& keys, std::vector<Ranked>& order) {
+  order.clear();
+  bool numbers = true;
+  for (std::uint32_t i = 0; i < keys.size(); ++i) {
+    const float depth = keys[i].depth == 0 ? 0.0f : keys[i].depth;
+    numbers = numbers && !std::isnan(depth);
+    std::uint32_t bits;
+    std::memcpy(&bits, &depth, sizeof bits);
+    const std::uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    const auto sortingOrder = static_cast<std::uint32_t>(keys[i].sortingOrder) ^ 0x80000000u;
+    order.push_back({(std::uint64_t{sortingOrder} << 32) | ~ascending, i});
+  }
+  if (numbers) {
+    std::stable_sort(order.begin(), order.end(), [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+    return;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const Ranked& a, const Ranked& b) {
+    const DrawKey &x = keys[a.key], &y = keys[b.key];
+    if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+    return x.depth > y.depth;
+  });
+}
 
 // What renderers read from a camera's view, kept to tell whether the next frame's is the same.
 struct ViewSeen {
@@ -62,8 +89,8 @@ struct State {
   std::vector<ViewSeen> seen, seenNow;  // the last frame's views by camera, and this frame's
   std::uint64_t lastViewStamp = 0;
   std::vector<Renderer*> renderers;
-  std::vector<DrawItem> items;
-  std::vector<SortKey> keys;
+  std::vector<DrawKey> keys;
+  std::vector<Ranked> order;
 };
 
 State& S() {
@@ -189,39 +216,35 @@ void RenderSystem::BuildFrame(DrawList& out) {
   for (Renderer* r : EnabledOfType<Renderer>())
     if (r->enabled() && !r->IsBeingDestroyed()) renderers.push_back(r);
 
-  std::vector<DrawItem>& items = s.items;
-  std::vector<SortKey>& keys = s.keys;
+  std::vector<DrawKey>& keys = s.keys;
   for (size_t v = 0; v < views.size(); ++v) {
     const RenderView& view = views[v];
     if (view.clears) {
-      DrawItem clear;
+      DrawItem& clear = out.items.emplace_back();
       clear.kind = DrawKind::Clear;
       clear.source = view.name;
       clear.view = static_cast<std::int32_t>(v);
       clear.color = view.background;
       clear.center = (view.viewportMin + view.viewportMax) * 0.5f;
       clear.size = view.viewportMax - view.viewportMin;
-      out.items.push_back(std::move(clear));
     }
-    items.clear();
-    for (Renderer* r : renderers)
-      if (view.Shows(r->object()->layer())) r->Draw(view, items);
-    // The order is settled on small keys; each item then moves once, into the list.
     keys.clear();
-    for (size_t i = 0; i < items.size(); ++i)
-      keys.push_back({items[i].sortingOrder, items[i].depth, static_cast<std::uint32_t>(i)});
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-      return a.depth > b.depth;
-    });
-    for (const SortKey& key : keys) {
-      DrawItem& item = items[key.index];
-      if (!Overlaps(item, view.viewportMin, view.viewportMax)) continue;
+    for (Renderer* r : renderers)
+      if (view.Shows(r->object()->layer())) r->Prepare(view, keys);
+    // The order is settled on the keys; each item is then written once, in its place.
+    SortInDrawingOrder(keys, s.order);
+    for (const Ranked& ranked : s.order) {
+      const DrawKey& key = keys[ranked.key];
+      DrawItem& item = out.items.emplace_back();
+      key.renderer->Write(key.item, item);
+      if (!Overlaps(item, view.viewportMin, view.viewportMax)) {
+        out.items.pop_back();
+        continue;
+      }
       item.view = static_cast<std::int32_t>(v);
       item.hasClip = true;
       item.clipMin = view.viewportMin;
       item.clipMax = view.viewportMax;
-      out.items.push_back(std::move(item));
     }
   }
 

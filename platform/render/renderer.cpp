@@ -15,14 +15,12 @@ void Renderer::VisitFields(FieldVisitor& v) {
   v.Field("sortingOrder", sortingOrder);
 }
 
-DrawItem& Renderer::AddItem(std::vector<DrawItem>& out, DrawKind kind) const {
-  DrawItem& item = out.emplace_back();
+void Renderer::StartItem(DrawItem& item, DrawKind kind) const {
   item.kind = kind;
   item.pass = DrawPass::World;
   item.source = object()->name();
   item.layer = object()->layer();
   item.sortingOrder = sortingOrder;
-  return item;
 }
 
 float PixelsAt(const RenderView& view, Vec3 worldPoint, float worldLength) {

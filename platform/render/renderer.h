@@ -15,6 +15,17 @@
 
 namespace platform {
 
+class Renderer;
+
+// One item a renderer will draw through the current view: where it sorts (lower orders first,
+// far before near) and which of the renderer's items it is.
+struct DrawKey {
+  std::int32_t sortingOrder = 0;
+  float depth = 0;                     // distance from the camera
+  const Renderer* renderer = nullptr;
+  std::uint32_t item = 0;              // the renderer's own number for it
+};
+
 class Renderer : public Component {
  public:
   // The looks of the renderer; the game swaps them at run time (a glowing clone). The first
@@ -34,14 +45,21 @@ class Renderer : public Component {
     return m ? m->color : Color::White();
   }
 
-  // Appends what this renderer shows through `view`.
-  virtual void Draw(const RenderView& view, std::vector<DrawItem>& out) const = 0;
+  // Drawing through one view takes two steps. Prepare works out what the renderer shows and
+  // adds a key for each item; once the keys of every renderer are in drawing order, Write fills
+  // in each item, a new one in the list, before the renderer is prepared again.
+  virtual void Prepare(const RenderView& view, std::vector<DrawKey>& keys) const = 0;
+  virtual void Write(std::uint32_t item, DrawItem& out) const = 0;
 
   void VisitFields(FieldVisitor& v) override;
 
  protected:
-  // Appends an item with the fields every renderer sets (source, layer, sorting order).
-  DrawItem& AddItem(std::vector<DrawItem>& out, DrawKind kind) const;
+  // A key for this renderer's item `item` at `depth`.
+  void AddKey(std::vector<DrawKey>& keys, float depth, std::uint32_t item = 0) const {
+    keys.push_back({sortingOrder, depth, this, item});
+  }
+  // The kind and the fields every renderer sets (pass, source, layer, sorting order).
+  void StartItem(DrawItem& item, DrawKind kind) const;
 };
 
 // Where a renderer's last draws through up to two cameras put it, kept for reuse while the

@@ -19,7 +19,7 @@ void ShapeRenderer::VisitFields(FieldVisitor& v) {
   v.Field("color", color);
 }
 
-void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
+void ShapeRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
   const Transform& t = transform();
   // The centre, then for boxes and capsules the corners of the local box, in one walk.
   const Vec3 half = shape == ShapeKind::Capsule ? Vec3{size.x, std::max(size.x, size.y), size.x} * 0.5f : size * 0.5f;
@@ -40,11 +40,8 @@ void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) con
     Vec3 r = view.worldToScreen(worldCenter + view.right * radius);
     Vec3 u = view.worldToScreen(worldCenter + view.up * radius);
     float px = std::max(Vec2::Distance(c.xy(), r.xy()), Vec2::Distance(c.xy(), u.xy()));
-    DrawItem& item = AddItem(out, DrawKind::Circle);
-    item.color = DrawnColor();
-    item.depth = c.z;
-    item.center = c.xy();
-    item.size = {2 * px, 2 * px};
+    prepared_ = {DrawKind::Circle, c.xy(), {2 * px, 2 * px}, c.z, 0};
+    AddKey(keys, c.z);
     return;
   }
 
@@ -60,12 +57,21 @@ void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) con
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  DrawItem& item = AddItem(out, shape == ShapeKind::Capsule ? DrawKind::RoundedRect : DrawKind::Rect);
+  prepared_ = {DrawKind::Rect, {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f}, {maxX - minX, maxY - minY}, c.z, 0};
+  if (shape == ShapeKind::Capsule) {
+    prepared_.kind = DrawKind::RoundedRect;
+    prepared_.cornerRadius = 0.5f * std::min(prepared_.size.x, prepared_.size.y);
+  }
+  AddKey(keys, c.z);
+}
+
+void ShapeRenderer::Write(std::uint32_t, DrawItem& item) const {
+  StartItem(item, prepared_.kind);
   item.color = DrawnColor();
-  item.depth = c.z;
-  item.center = {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
-  item.size = {maxX - minX, maxY - minY};
-  if (shape == ShapeKind::Capsule) item.cornerRadius = 0.5f * std::min(item.size.x, item.size.y);
+  item.depth = prepared_.depth;
+  item.center = prepared_.center;
+  item.size = prepared_.size;
+  item.cornerRadius = prepared_.cornerRadius;
 }
 
 }  // namespace platform

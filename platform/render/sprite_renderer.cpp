@@ -37,22 +37,24 @@ SpriteRenderer::Placement SpriteRenderer::Place(const RenderView& view) const {
   return {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, maxX - minX, maxY - minY, c.z, 1};
 }
 
-void SpriteRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
+void SpriteRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
   if (!sprite || sprite->pixelsPerUnit <= 0) return;
   const Size size{sprite->pixelSize.x, sprite->pixelSize.y, sprite->pixelsPerUnit};
   const std::uint64_t pose = transform().worldPoseStamp();
-  const Placement* placed = placed_.Find(view.stamp, pose, size);
-  Placement fresh;
-  if (!placed) {
-    fresh = Place(view);
-    placed_.Keep(view.stamp, pose, size, fresh);
-    placed = &fresh;
+  if (const Placement* placed = placed_.Find(view.stamp, pose, size)) {
+    prepared_ = *placed;
+  } else {
+    prepared_ = Place(view);
+    placed_.Keep(view.stamp, pose, size, prepared_);
   }
-  if (!placed->shown) return;
-  DrawItem& item = AddItem(out, DrawKind::Image);
-  item.center = {placed->centerX, placed->centerY};
-  item.size = {placed->width, placed->height};
-  item.depth = placed->depth;
+  if (prepared_.shown) AddKey(keys, prepared_.depth);
+}
+
+void SpriteRenderer::Write(std::uint32_t, DrawItem& item) const {
+  StartItem(item, DrawKind::Image);
+  item.center = {prepared_.centerX, prepared_.centerY};
+  item.size = {prepared_.width, prepared_.height};
+  item.depth = prepared_.depth;
   Color tint = Tint(color, MaterialTint());
   if (!sprite->imageFile.empty()) {
     item.imagePath = sprite->imageFile;

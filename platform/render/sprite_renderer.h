@@ -17,7 +17,8 @@ class SpriteRenderer : public Renderer {
   std::shared_ptr<Sprite> sprite;   // nothing is drawn without one
   Color color = Color::White();     // tint, multiplied by the first material's colour
 
-  void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
+  void Prepare(const RenderView& view, std::vector<DrawKey>& keys) const override;
+  void Write(std::uint32_t item, DrawItem& out) const override;
   void VisitFields(FieldVisitor& v) override;
 
  private:
@@ -31,6 +32,7 @@ class SpriteRenderer : public Renderer {
   // Works out where the sprite lands on the screen.
   Placement Place(const RenderView& view) const;
   mutable PlacementMemo<Size, Placement> placed_;
+  mutable Placement prepared_{};  // the latest Prepare's
 };
 
 }  // namespace platform
