@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/core/enabled_set.h"
@@ -92,7 +93,13 @@ Mat4 Camera::projectionMatrix() const {
 
 ScreenProjection Camera::screenProjection() const {
   const PixelRect p = Pixels(rect);
-  return {viewMatrix(), projectionMatrix(), p.x, p.y, p.w, p.h};
+  const KeptProjection from{transform().worldPoseStamp(), orthographic ? 1 : 0, 0, orthographicSize, fieldOfView,
+                            nearClipPlane, farClipPlane, p.x, p.y, p.w, p.h};
+  if (std::memcmp(&from, &keptFrom_, sizeof from) != 0) {
+    kept_ = {viewMatrix(), projectionMatrix(), p.x, p.y, p.w, p.h};
+    keptFrom_ = from;
+  }
+  return kept_;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return screenProjection()(world); }

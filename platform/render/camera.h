@@ -71,6 +71,18 @@ class Camera : public Component {
 
   // The cameras of active objects that are enabled, by depth (ties in hierarchy order).
   static std::vector<Camera*> EnabledCameras();
+
+ private:
+  // The latest screenProjection and what it was worked out from, reused while that stands.
+  struct KeptProjection {
+    std::uint64_t pose = 0;  // Transform::worldPoseStamp
+    std::int32_t orthographic = 0;
+    std::int32_t unused = 0;  // no padding: the parts are compared as bytes
+    float orthographicSize = 0, fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0;
+    float x = 0, y = 0, width = 0, height = 0;  // the viewport in pixels
+  };
+  mutable KeptProjection keptFrom_;
+  mutable ScreenProjection kept_;
 };
 
 }  // namespace platform
