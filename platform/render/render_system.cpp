@@ -49,7 +49,10 @@ void SortInDrawingOrder(const std::vector<DrawKey>& keys, std::vector<Ranked>& o
     order.push_back({(std::uint64_t{sortingOrder} << 32) | ~ascending, i});
   }
   if (numbers) {
-    std::stable_sort(order.begin(), order.end(), [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+    // With the key's number as the last word no two are alike: a plain sort gives the stable order.
+    std::sort(order.begin(), order.end(), [](const Ranked& a, const Ranked& b) {
+      return a.rank != b.rank ? a.rank < b.rank : a.key < b.key;
+    });
     return;
   }
   std::stable_sort(order.begin(), order.end(), [&](const Ranked& a, const Ranked& b) {
