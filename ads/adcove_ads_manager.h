@@ -99,7 +99,7 @@ class AdcoveAdsManager : public platform::Component {
   void ShowBanner();
   void HideBanner();
 
-  // --- State, read by the debug panel and tests
+  // --- State
   bool initAttempted() const { return _initAttempted; }
   bool initSucceeded() const { return _initSucceeded; }
   const std::optional<std::string>& lastInitError() const { return _lastInitError; }
@@ -108,7 +108,7 @@ class AdcoveAdsManager : public platform::Component {
 
   // The platform's name as logs print it ("LinuxPlayer").
   static std::string PlatformName();
-  // No instance (the reset point for tests).
+  // Back to no instance.
   static void ResetStatics();
 
   int ExecutionOrder() const override { return kExecutionOrder; }

@@ -36,7 +36,7 @@ class IapManager : public platform::Component {
   void Initialize() {}
   bool IsInitialized() const { return false; }
 
-  // No instance (the reset point for tests).
+  // Back to no instance.
   static void ResetStatics() { Instance.Reset(); }
 
   void VisitFields(platform::FieldVisitor& v) override;

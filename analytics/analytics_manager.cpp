@@ -138,11 +138,6 @@ void AnalyticsManager::ResetStatics() {
   ParamPool::Stack().clear();
 }
 
-void AnalyticsManager::UseServiceForTests(std::unique_ptr<IAnalyticsService> service, std::string userId) {
-  s_Service = service ? std::move(service) : std::make_unique<NullAnalyticsService>();
-  s_UserId = std::move(userId);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Component life
 

@@ -22,6 +22,7 @@
 namespace platform {
 struct AuthUser;
 }
+struct TestSeam;
 
 namespace Velmora::Analytics {
 
@@ -91,10 +92,8 @@ class AnalyticsManager : public platform::Component {
   };
 
   // Back to the process's first state: no-op backend, no user id, no hint, empty pool, no
-  // instance (the reset point for tests).
+  // instance.
   static void ResetStatics();
-  // Puts a backend and a user id in place directly (tests of the logging API).
-  static void UseServiceForTests(std::unique_ptr<IAnalyticsService> service, std::string userId);
 
   void VisitFields(platform::FieldVisitor& v) override;
 
@@ -117,6 +116,8 @@ class AnalyticsManager : public platform::Component {
   void EndSession();
   void HandleCurrency(CurrencyType type, std::int32_t newValue, std::int32_t& lastValue);
   void SubscribeCurrency(bool subscribe);
+
+  friend struct ::TestSeam;  // tests/support/test_seam.h: a backend and a user id put in place directly
 
   static platform::Handle<AnalyticsManager> s_Instance;
   static std::unique_ptr<IAnalyticsService> s_Service;

@@ -20,6 +20,7 @@ struct Set {
 struct State {
   std::mutex mutex;
   bool open = false;
+  bool closed = false;                 ///< closed for good (the process is ending)
   bool isDefault = false;              ///< opened by first use, in the data folder of that time
   std::filesystem::path defaultFolder;
   Set set;
@@ -49,6 +50,7 @@ CloudServices::Options DefaultOptions() {
 // The set in use; the default one follows the data folder when it changes. `old` takes a
 // replaced set so that it shuts down outside the lock.
 Set Current(State& s, Set& old) {
+  if (s.closed) return {};
   if (s.open && s.isDefault && platform::DataFolder::Path() != s.defaultFolder) {
     old = std::move(s.set);
     s.open = false;
@@ -61,6 +63,19 @@ Set Current(State& s, Set& old) {
     s.isDefault = true;
   }
   return s.set;
+}
+
+// Takes the set out, for the caller to shut down outside the lock; `closed` keeps any other from
+// opening.
+Set TakeSet(bool closed) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  Set taken = std::move(s.set);
+  s.set = {};
+  s.open = false;
+  s.closed = closed;
+  s.isDefault = false;
+  return taken;
 }
 
 Set CurrentSet() {
@@ -97,21 +112,24 @@ void CloudServices::Use(Options options) {
     old = std::move(s.set);
     s.set = std::move(fresh);
     s.open = true;
+    s.closed = false;
     s.isDefault = false;
   }
   // The old services finish their queued work as they go, outside the lock.
 }
 
-void CloudServices::Reset() {
-  Set old;
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  old = std::move(s.set);
-  s.set = {};
-  s.open = false;
-  s.isDefault = false;
+void CloudServices::ResetStatics() {
+  Set old = TakeSet(false);  // shuts down as it goes, outside the lock
+}
+
+void CloudServices::Close() {
+  Set closing = TakeSet(true);
+  // Each closes its own connection; the last one to close takes the log files with it.
+  if (closing.database) closing.database->Close();
+  if (closing.analytics) closing.analytics->Close();
+  if (closing.auth) closing.auth->Close();
 }
 
 }  // namespace Velmora::Analytics
 
-PLATFORM_RESET_HOOK(Velmora::Analytics::CloudServices::Reset);
+PLATFORM_RESET_HOOK(Velmora::Analytics::CloudServices::ResetStatics);

@@ -1,7 +1,8 @@
 // The cloud service stand-ins of this process: the document database, the analytics service,
 // the availability check and the anonymous sign-in. The default set opens on first use in the
 // data folder (again when the data folder changes), with results handed back to the main thread;
-// tests install their own set (own folder, executor and scripts) and Reset goes back to it.
+// Use installs a set of its own (folder, executor and scripted answers) and ResetStatics goes back
+// to the default. The process closes the set on its way out.
 #pragma once
 
 #include <filesystem>
@@ -37,7 +38,11 @@ class CloudServices {
   // Opens a new set now and uses it from here on.
   static void Use(Options options);
   // Drops the set; the next use opens the default one (data folder, main-thread hand-back).
-  static void Reset();
+  static void ResetStatics();
+  // At the process's end: every queued record and write reaches the store, which is then
+  // checkpointed and closed, so its file alone holds every row. Handles still held see closed
+  // services (writes fault, events are dropped); later uses get none and open nothing.
+  static void Close();
 };
 
 }  // namespace Velmora::Analytics

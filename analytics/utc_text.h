@@ -1,5 +1,5 @@
 // The UTC time as documents store it: ISO 8601 round-trip text with seven fractional digits and
-// "Z" (2025-01-31T09:05:07.1234567Z). The clock is replaceable so tests see fixed stamps.
+// "Z" (2025-01-31T09:05:07.1234567Z), read from a replaceable clock (the system clock by default).
 #pragma once
 
 #include <chrono>

@@ -1,12 +1,12 @@
 #include "battle/buff_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ads/adcove_ads_manager.h"
 #include "battle/stage_controller.h"
 #include "core/buff_data.h"
 #include "core/buff_numbers.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "platform/anim/animator.h"
@@ -97,7 +97,7 @@ std::int32_t BuffManager::GetSingleWaveBuffEffect(std::int32_t waveNow) {
   if (!bf || GetBuffLevel(BuffNum::WaveAttack) < 1) return 0;
   const std::int32_t* wave = bf->singleWaveBuff.Find(BuffNum::WaveAttack);
   if (!wave || *wave != waveNow) return 0;
-  return static_cast<std::int32_t>(std::trunc(GetBuffEffectNum(BuffNum::WaveAttack)));
+  return Saturating::Trunc(GetBuffEffectNum(BuffNum::WaveAttack));
 }
 
 void BuffManager::SetBuffUsed(std::int32_t n) {
@@ -124,7 +124,7 @@ platform::Routine BuffManager::RefreshSlotsNextFrame() {
 
 void BuffManager::GetReady() {
   if (!bf) return;
-  const std::int32_t maxType = SaveDataObject::GetStageNow() <= 30 ? 29 : 39;
+  const std::int32_t maxType = SaveDataObject::GetStageToPlay() <= 30 ? 29 : 39;
   bf->buffSets.clear();
   for (std::int32_t number : BuffData::GetAllNum())
     if (BuffData::GetTypeNum(number) <= maxType) bf->buffSets.push_back(number);
@@ -135,7 +135,7 @@ void BuffManager::BuffSelectStart() {
 }
 
 void BuffManager::OpenOffer() {
-  const std::int32_t stage = SaveDataObject::GetStageNow();
+  const std::int32_t stage = SaveDataObject::GetStageToPlay();
   if (stage != _allBuffOfferStage) {
     _allBuffOfferStage = stage;
     _allBuffOfferConsumedThisStage = false;
@@ -153,7 +153,7 @@ void BuffManager::OpenOffer() {
 }
 
 void BuffManager::SetAllBuffOfferVisible() {
-  const bool visible = SaveDataObject::GetStageNow() >= 1 && !_allBuffOfferConsumedThisStage &&
+  const bool visible = SaveDataObject::GetStageToPlay() >= 1 && !_allBuffOfferConsumedThisStage &&
                        platform::Random::Value() < AllBuffOfferChancePerWave;
   SetAllBuffButtonVisible(visible);
   if (buttonGetAllBuff) {

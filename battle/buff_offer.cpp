@@ -6,6 +6,7 @@
 #include "battle/stage_controller.h"
 #include "core/buff_data.h"
 #include "core/buff_numbers.h"
+#include "core/saturating.h"
 #include "platform/core/random.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::vector<std::int32_t> BuffManager::GetThreeBuffs(BuffWeights weights) {
     std::int64_t total = 0;
     for (const auto& w : weights) total += std::max(w.second, 0);
     if (total <= 0) break;
-    std::int32_t r = platform::Random::Range(0, static_cast<int>(std::min<std::int64_t>(total, INT32_MAX)));
+    std::int32_t r = platform::Random::Range(0, Saturating::Narrow(total));
     auto picked = weights.end();
     for (auto it = weights.begin(); it != weights.end(); ++it) {
       r -= std::max(it->second, 0);

@@ -1,7 +1,6 @@
 #include "battle/char_controller.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "battle/buff_manager.h"
 #include "battle/char_pos_anim_event.h"
@@ -10,6 +9,7 @@
 #include "battle/stage_controller.h"
 #include "battle/ui_anim_controller.h"
 #include "core/buff_numbers.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
 #include "platform/core/fields.h"
@@ -28,7 +28,6 @@ using platform::WaitSeconds;
 PLATFORM_REGISTER_COMPONENT(CharController)
 
 namespace {
-constexpr std::int32_t kCombo15Quest = 14006;
 }  // namespace
 
 void CharController::VisitFields(platform::FieldVisitor& v) {
@@ -56,8 +55,8 @@ void CharController::OnCreate() {
 
 std::int32_t CharController::MaxHP() const {
   float sum = BuffManager::GetBuffEffectNum(BuffNum::MaxHp) + BuffManager::GetBuffEffectNum(BuffNum::MaxHpExtra);
-  auto p = static_cast<std::int32_t>(std::trunc(sum));
-  return maxHP * (p + 100) / 100;
+  const std::int32_t p = Saturating::Trunc(sum);
+  return Saturating::MulDiv(maxHP, Saturating::Add(p, 100), 100);
 }
 
 void CharController::SetHP(std::int32_t hp) { hpNow = std::clamp(hp, 0, std::max(0, MaxHP())); }
@@ -157,7 +156,7 @@ void CharController::AttackEnemy(std::int32_t count, PropColor attackColor) {
   attColor = attackColor;
   StartApproach();
   StartRoutine(ComboAttack(count));
-  if (count > 15) SaveDataObject::AddDailyQuestCount(kCombo15Quest, 1);
+  if (count > 15) SaveDataObject::AddDailyQuestCount(DailyQuestId::Combo15, 1);
 }
 
 float CharController::ComboWait(std::int32_t i) {
@@ -185,7 +184,7 @@ Routine CharController::ComboAttack(std::int32_t count) {
   co_await WaitSeconds(0.4f);
   showHitCombo = false;
   std::int32_t s = GetActIdx(0, attColor);
-  if (s > 1000) s -= 11000;
+  if (s > 1000) s = Saturating::Sub(s, 11000);
   skillNum = s;
   if (IsAttackPosMove(s)) {
     PosTrigger("attack");
@@ -196,7 +195,7 @@ Routine CharController::ComboAttack(std::int32_t count) {
 }
 
 std::int32_t CharController::GetActIdx(std::int32_t /*count*/, PropColor skillColor) const {
-  return SaveDataObject::GetSelectedSkills().Get(skillColor, 0) - 11000;
+  return Saturating::Sub(SaveDataObject::GetSelectedSkills().Get(skillColor, 0), 11000);
 }
 
 std::int32_t CharController::GetRandNum(std::string_view paramName, std::int32_t maxIdxNum) const {

@@ -1,7 +1,6 @@
 // The damage rules of CharController: dealing and taking hits, death, revive, the stage end a
 // hit brings and the kill reports.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "analytics/analytics_manager.h"
@@ -14,6 +13,7 @@
 #include "battle/text_anim_player.h"
 #include "battle/ui_anim_controller.h"
 #include "core/buff_numbers.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "fx/hit_sfx_player.h"
@@ -32,7 +32,6 @@ using Velmora::Analytics::AnalyticsEventNames;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kDefeatEnemiesQuest = 14001;
 constexpr std::int32_t kRecoverParticle = 16;
 
 bool Held(std::int32_t buff) { return BuffManager::GetBuffLevel(buff) >= 1; }
@@ -41,20 +40,19 @@ std::int32_t RollPercent() { return platform::Random::Range(0, 100); }
 
 std::int32_t CharController::HitDamage(float m, std::int32_t attPer, bool isCritical, std::int32_t attPower,
                                        float dmgPartial) {
-  float x = static_cast<float>(isCritical ? attPer * 2 : attPer) * static_cast<float>(attPower);
+  float x = static_cast<float>(isCritical ? Saturating::Mul(attPer, 2) : attPer) * static_cast<float>(attPower);
   x = x / 100.0f;
   x = x * dmgPartial;
   x = x * 0.01f;
   float raw = m * x;
-  // Ties go to the even neighbour (the default rounding mode).
-  return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(raw)));
+  return Saturating::RoundHalfEven(static_cast<double>(raw));
 }
 
 std::int32_t CharController::GetAttPer() const {
   if (!IsPlayer()) return 100;
-  return 100 + BuffManager::GetSingleWaveBuffEffect(StageController::GetWaveNow()) +
-         static_cast<std::int32_t>(std::trunc(BuffManager::GetBuffEffectNum(BuffNum::Attack))) +
-         static_cast<std::int32_t>(std::trunc(BuffManager::GetBuffEffectNum(BuffNum::AttackExtra)));
+  std::int32_t a = Saturating::Add(100, BuffManager::GetSingleWaveBuffEffect(StageController::GetWaveNow()));
+  a = Saturating::Add(a, Saturating::Trunc(BuffManager::GetBuffEffectNum(BuffNum::Attack)));
+  return Saturating::Add(a, Saturating::Trunc(BuffManager::GetBuffEffectNum(BuffNum::AttackExtra)));
 }
 
 bool CharController::IsCri() const {
@@ -78,7 +76,7 @@ void CharController::HitEnemy(Vec3 pos, float dmgPartial, const std::string& hit
   if (!target) return;
   float m = 1;
   if (skillNum >= 0) {
-    std::int32_t n = 11000 + skillNum;
+    std::int32_t n = Saturating::Add(11000, skillNum);
     m = static_cast<float>(SkillData::GetPower(SaveDataObject::GetSkillUpgrade(n), n)) / 100.0f;
     if (Held(BuffNum::SkillPower)) m = m * (BuffManager::GetBuffEffectNum(BuffNum::SkillPower) + 100.0f) / 100.0f;
   }
@@ -111,11 +109,11 @@ void CharController::HitEnemy(Vec3 pos, float dmgPartial, const std::string& hit
 bool CharController::GetHit(std::int32_t getDmg, const std::string& hitType, PropColor atbColor, bool isCritical) {
   std::string type = hitType;
   bool dodged = false;
-  if (color == atbColor) getDmg *= 2;
+  if (color == atbColor) getDmg = Saturating::Mul(getDmg, 2);
   if (IsPlayer()) {
     if (Held(BuffNum::DamageCut))
-      getDmg = static_cast<std::int32_t>(
-          std::trunc((100.0f - BuffManager::GetBuffEffectNum(BuffNum::DamageCut)) * static_cast<float>(getDmg) / 100.0f));
+      getDmg = Saturating::Trunc((100.0f - BuffManager::GetBuffEffectNum(BuffNum::DamageCut)) *
+                                 static_cast<float>(getDmg) / 100.0f);
     if (Held(BuffNum::Dodge)) {
       std::int32_t r = RollPercent();
       if (BuffManager::GetBuffEffectNum(BuffNum::Dodge) > static_cast<float>(r)) {
@@ -126,7 +124,7 @@ bool CharController::GetHit(std::int32_t getDmg, const std::string& hitType, Pro
     }
   }
   SetHitAnim(type);
-  hpNow = std::clamp(hpNow - getDmg, 0, std::max(0, MaxHP()));
+  hpNow = std::clamp(Saturating::Sub(hpNow, getDmg), 0, std::max(0, MaxHP()));
   ShowDamage(getDmg, color == atbColor ? color : PropColor::none, isCritical);
   if (hpBar) hpBar->GetDamage(getDmg);
 
@@ -167,7 +165,7 @@ bool CharController::GetHit(std::int32_t getDmg, const std::string& hitType, Pro
 }
 
 void CharController::ReportKill() {
-  SaveDataObject::AddDailyQuestCount(kDefeatEnemiesQuest, 1);
+  SaveDataObject::AddDailyQuestCount(DailyQuestId::DefeatEnemies, 1);
   AnalyticsManager::Log(AnalyticsEventNames::EnemyKilled, AnalyticsParamNames::StageId,
                         static_cast<std::int64_t>(StageController::CurrentPlayingStageId), AnalyticsParamNames::SkillNum,
                         static_cast<std::int64_t>(skillNum));
@@ -188,7 +186,7 @@ void CharController::ShowDamage(std::int32_t dmg, PropColor atr, bool isCritical
 
 void CharController::RecoverHP(std::int32_t per) {
   std::int32_t max = MaxHP();
-  hpNow = std::clamp(hpNow + per * max / 100, 0, std::max(0, max));
+  hpNow = std::clamp(Saturating::Add(hpNow, Saturating::MulDiv(per, max, 100)), 0, std::max(0, max));
 }
 
 void CharController::ShowRecover() {

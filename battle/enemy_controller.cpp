@@ -1,10 +1,10 @@
 #include "battle/enemy_controller.h"
 
-#include <cmath>
 #include <vector>
 
 #include "battle/char_anim_event.h"
 #include "battle/stage_controller.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
 #include "platform/assets/resources.h"
@@ -60,22 +60,22 @@ std::int32_t EnemyController::EnemyPower(std::int32_t s, std::int32_t w, std::in
   x = x + 0.95f;
   x = x * (static_cast<float>(s) * 0.7f);
   x = x + 35.0f;
-  return static_cast<std::int32_t>(std::trunc(k * x));
+  return Saturating::Trunc(k * x);
 }
 
 std::int32_t EnemyController::EnemyHp(std::int32_t s, std::int32_t w, std::int32_t g) {
   float k = g <= 0 ? 1.0f : 1.0f + 0.8f * static_cast<float>(g);
   float x = 0.2f * static_cast<float>(w);
   x = x + 0.8f;
-  x = x * static_cast<float>(30 * s);
+  x = x * static_cast<float>(Saturating::Mul(30, s));
   x = x + 200.0f;
-  return static_cast<std::int32_t>(std::trunc(k * x));
+  return Saturating::Trunc(k * x);
 }
 
 void EnemyController::InitEnemys() {
   // A second set-up must not keep the first one's waves or hidden models.
   ReturnModels();
-  stageNum = SaveDataObject::GetStageNow();
+  stageNum = SaveDataObject::GetStageToPlay();
   MaxStrongNumThisStage = 0;
   BossGradeMaskThisStage = 0;
   InitCharPrefabs();

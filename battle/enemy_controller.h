@@ -45,7 +45,8 @@ class EnemyController : public platform::Component {
   static std::string GetPrefabName(PropColor colour, std::int32_t num);
   static std::int32_t GetWaveCount(std::int32_t stage);
   static std::int32_t GetGrade(std::int32_t stage, std::int32_t wave, std::int32_t waves);
-  // Power and HP of an enemy of wave w at grade g on stage s, in single precision.
+  // Power and HP of an enemy of wave w at grade g on stage s, in single precision; beyond the
+  // int range they hold at its top.
   static std::int32_t EnemyPower(std::int32_t s, std::int32_t w, std::int32_t g);
   static std::int32_t EnemyHp(std::int32_t s, std::int32_t w, std::int32_t g);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/saturating.h"
 #include "core/util.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -139,7 +140,7 @@ void HealthBarController::SetHP(std::int32_t hp) {
 void HealthBarController::GetDamage(std::int32_t dmg) {
   // A dodge or a hit that rounds to nothing changes no HP, so it drains nothing.
   if (dmg == 0) return;
-  hpNow -= dmg;
+  hpNow = Saturating::Sub(hpNow, dmg);
   SetHpBars();
 }
 

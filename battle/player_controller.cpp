@@ -1,13 +1,13 @@
 #include "battle/player_controller.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "battle/char_anim_event.h"
 #include "battle/stage_controller.h"
 #include "board/circle_property.h"
 #include "core/character_data.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
 #include "platform/assets/resources.h"
@@ -95,10 +95,10 @@ void PlayerController::ResetCharacter() {
     level = 1;
   }
   float levelsUp = static_cast<float>(level) - 1.0f;
-  std::int32_t power = CharacterData::GetBasicPwr(selectedChar) +
-                       static_cast<std::int32_t>(std::trunc(CharacterData::GetUpgradePwr(selectedChar) * levelsUp));
-  std::int32_t hp = CharacterData::GetBasicHp(selectedChar) +
-                    static_cast<std::int32_t>(std::trunc(CharacterData::GetUpgradeHp(selectedChar) * levelsUp));
+  std::int32_t power = Saturating::Add(CharacterData::GetBasicPwr(selectedChar),
+                                       Saturating::Trunc(CharacterData::GetUpgradePwr(selectedChar) * levelsUp));
+  std::int32_t hp = Saturating::Add(CharacterData::GetBasicHp(selectedChar),
+                                    Saturating::Trunc(CharacterData::GetUpgradeHp(selectedChar) * levelsUp));
   hero->InitChar(power, hp, PropColor::none);
   hero->StopAllRoutines();
   hero->ResetAnim();
@@ -137,7 +137,7 @@ void PlayerController::StartTurn() {
 void PlayerController::RecoverHP(std::int32_t per) {
   CharController* hero = myChar.get();
   if (!hero) return;
-  hero->SetHP(hero->HP() + per * hero->MaxHP() / 100);
+  hero->SetHP(Saturating::Add(hero->HP(), Saturating::MulDiv(per, hero->MaxHP(), 100)));
   hero->ShowRecover();
 }
 

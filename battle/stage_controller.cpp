@@ -64,8 +64,7 @@ bool StageController::IsGameOver() { return StateIs(GameState::GameOver); }
 std::int32_t StageController::GetWaveNow() { return sc ? sc->waveCount : 1; }
 
 std::int32_t StageController::GetMainColorIdx() {
-  // Kept in 0..2 even for a damaged save's stage below 1.
-  return ((SaveDataObject::GetStageNow() - 1) % 3 + 3) % 3;
+  return (SaveDataObject::GetStageToPlay() - 1) % 3;
 }
 
 PropColor StageController::GetEnemyColorNow() {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/game_state.h"
+#include "core/game_state.h"
 #include "core/prop_color.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component_types.h"

@@ -1,7 +1,6 @@
 // The stage end: win and loss with their reports, the reward and its doubling after a rewarded
 // ad, the reward screen, the slow motions and the warning cues.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "ads/adcove_ads_manager.h"
@@ -10,6 +9,7 @@
 #include "battle/enemy_controller.h"
 #include "battle/enemy_wave_show.h"
 #include "battle/stage_controller.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/stage_reward_data.h"
 #include "platform/core/log.h"
@@ -26,8 +26,6 @@ using Velmora::Analytics::AnalyticsMap;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kClearStagesQuest = 14002;
-constexpr std::int32_t kClearNoDamageQuest = 14007;
 constexpr std::int32_t kLossGold = 10;
 constexpr float kPollWaitSeconds = 0.35f;
 constexpr int kPollMaxWaits = 100;
@@ -106,7 +104,7 @@ void StageController::SetGameWin() {
   AnalyticsManager::HintNextCurrencySource("stage_reward");
   self->SetReward(2);
   SaveDataObject::SetStageNext();
-  SaveDataObject::AddDailyQuestCount(kClearStagesQuest, 1);
+  SaveDataObject::AddDailyQuestCount(DailyQuestId::ClearStages, 1);
   self->PreloadRewardedAdForDoubleReward();
   SetGameOver();
 }
@@ -131,15 +129,15 @@ void StageController::SetReward(std::int32_t i) {
     SaveDataObject::AddGold(kLossGold);
     return;
   }
-  const std::int32_t stage = SaveDataObject::GetStageNow();
+  const std::int32_t stage = SaveDataObject::GetStageToPlay();
   const EnemyController* foe = enemy.get();
   const std::int32_t g = std::max(0, StageRewardData::GetStageRewardGold(stage));
   const std::int32_t p = foe ? BossBonusPercent(foe->BossGradeMaskThisStage) : 0;
   const float bonus = static_cast<float>(p) / 100.0f * static_cast<float>(g);
-  rewardGold = g + static_cast<std::int32_t>(std::floor(bonus));
+  rewardGold = Saturating::Add(g, Saturating::Floor(bonus));
   // A stage before the table's first band rolls -1 keys: it pays none rather than taking one.
   const std::int32_t keys = std::max(0, StageRewardData::GetStageRewardKey(stage));
-  rewardKey = keys + StageRewardData::GetBossBonusKey01(stage, foe ? foe->MaxStrongNumThisStage : 0);
+  rewardKey = Saturating::Add(keys, StageRewardData::GetBossBonusKey01(stage, foe ? foe->MaxStrongNumThisStage : 0));
   SaveDataObject::AddKey01(rewardKey);
   SaveDataObject::AddGold(rewardGold);
 }
@@ -156,7 +154,7 @@ void StageController::PreloadRewardedAdForDoubleReward() {
 void StageController::ShowStageEnd(bool won, bool heroUnhurt) {
   SlowTimeFin();
   ShowGameOverScreen();
-  if (won && heroUnhurt) SaveDataObject::AddDailyQuestCount(kClearNoDamageQuest, 1);
+  if (won && heroUnhurt) SaveDataObject::AddDailyQuestCount(DailyQuestId::ClearNoDamage, 1);
 }
 
 // ---------------------------------------------------------------- the reward screen
@@ -232,8 +230,8 @@ void StageController::ApplyDoubledStageReward() {
   AnalyticsManager::HintNextCurrencySource("stage_reward_doubled");
   if (rewardGold > 0) SaveDataObject::AddGold(rewardGold);
   if (rewardKey > 0) SaveDataObject::AddKey01(rewardKey);
-  if (platform::Text* gold = RewardText(*this, "GoldCnt")) gold->SetText(std::to_string(2 * rewardGold));
-  if (platform::Text* keys = RewardText(*this, "KeyCnt")) keys->SetText("X" + std::to_string(2 * rewardKey));
+  if (platform::Text* gold = RewardText(*this, "GoldCnt")) gold->SetText(std::to_string(Saturating::Mul(2, rewardGold)));
+  if (platform::Text* keys = RewardText(*this, "KeyCnt")) keys->SetText("X" + std::to_string(Saturating::Mul(2, rewardKey)));
   if (doubleRewardButton) doubleRewardButton->SetActive(false);
 }
 

@@ -10,16 +10,17 @@
 #include "battle/enemy_controller.h"
 #include "battle/player_controller.h"
 #include "battle/stage_controller.h"
+#include "battle/stage_gates.h"
 #include "battle/ui_anim_controller.h"
 #include "board/circle_manager.h"
 #include "core/buff_numbers.h"
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "fx/particle_player.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
-#include "screens/tutorial_manager.h"
 
 using platform::Routine;
 using platform::Time;
@@ -44,7 +45,10 @@ void StageController::GetReady() {
   // No slow motion of the last stage, finished or cut short, carries into this one.
   Time::SetTimeScale(1);
   _rewardDoubled = false;
-  CurrentPlayingStageId = SaveDataObject::GetStageNow();
+  CurrentPlayingStageId = SaveDataObject::GetStageToPlay();
+  if (const std::int32_t saved = SaveDataObject::GetStageNow(); saved != CurrentPlayingStageId)
+    platform::Log::Warning("StageController: the saved stage {} is below 1; stage {} is played", saved,
+                           CurrentPlayingStageId);
   CloseStageEnd();
   SetVisible(doubleRewardButton.get(), false);
   if (startEndAnim) {
@@ -62,11 +66,11 @@ void StageController::GetReady() {
 }
 
 void StageController::CheckTutorial() {
-  if (TutorialManager* tutor = TutorialManager::tutor.get()) tutor->ActivateTutorial(SaveDataObject::GetStageNow(), gameState);
+  StageGates::Get().ActivateTutorial(SaveDataObject::GetStageNow(), gameState);
 }
 
 void StageController::StartGame() {
-  if (TutorialManager* tutor = TutorialManager::tutor.get(); tutor && !tutor->tutEnd) return;
+  if (!StageGates::Get().TutEnd()) return;
   delayedStartRoutine_ = StartRoutine(DelayedStart());
 }
 
@@ -126,7 +130,7 @@ void StageController::ResetStage() { GetToNextStage(); }
 
 void StageController::GetToTitle() {
   if (resetRoutine_) return;
-  if (TutorialManager* tutor = TutorialManager::tutor.get(); tutor && !tutor->tutEnd) tutor->SetTutEnd();
+  if (StageGates& gates = StageGates::Get(); !gates.TutEnd()) gates.SetTutEnd();
   PauseButtonPushed();
   resetRoutine_ = StartRoutine(DelayedReset(kResetDelay));
 }

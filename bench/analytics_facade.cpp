@@ -56,7 +56,7 @@ class StartedFacade {
   }
   ~StartedFacade() {
     platform::Engine::Reset();
-    CloudServices::Reset();
+    CloudServices::ResetStatics();
     AnalyticsManager::ResetStatics();
     platform::Settings::Reset();
     platform::DataFolder::Reset();

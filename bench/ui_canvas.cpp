@@ -1,5 +1,6 @@
 // A headless frame with a canvas of 200 UI elements (panels with row and column layouts, images
-// and labels): at rest, and with one label's rectangle resized every frame.
+// and labels): at rest, with one label's rectangle resized every frame (its row and the column
+// are laid out again), and with a badge beside the column moved every frame (only the badge is).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,8 +18,9 @@ using namespace platform;
 
 namespace {
 
-// 20 rows of a label and 9 images, in a column: 200 UI elements under the canvas.
-RectTransform* BuildCanvas() {
+// 20 rows of a label and 9 images, in a column, and a badge beside it: 202 UI elements under
+// the canvas.
+RectTransform* BuildCanvas(RectTransform** badge = nullptr) {
   Engine::Reset();
   Screen::Reset();
   Object* root = CreateUiObject("Canvas");
@@ -35,6 +37,9 @@ RectTransform* BuildCanvas() {
     if (!resized) resized = label->GetComponent<RectTransform>();
     for (int i = 0; i < 8; ++i) CreateUiObject("Icon" + std::to_string(i), row)->AddComponent<Image>();
   }
+  Object* b = CreateUiObject("Badge", root);
+  b->AddComponent<Image>();
+  if (badge) *badge = b->GetComponent<RectTransform>();
   Engine::Get().StepFrames(2);
   return resized;
 }
@@ -46,16 +51,29 @@ void BM_FrameCanvasOf200AtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCanvasOf200AtRest)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameCanvasOf200OneResize(benchmark::State& state) {
-  RectTransform* label = BuildCanvas();
-  float w = 100;
+// One frame after each change; the change flips between two values.
+template <class Change>
+void TimeFramesAfter(benchmark::State& state, Change change) {
+  bool flip = false;
   for (auto _ : state) {
-    w = w == 100 ? 120 : 100;
-    label->SetSizeDelta({w, 60});
+    flip = !flip;
+    change(flip);
     Engine::Get().StepFrames(1);
   }
   Engine::Reset();
 }
+
+void BM_FrameCanvasOf200OneResize(benchmark::State& state) {
+  RectTransform* label = BuildCanvas();
+  TimeFramesAfter(state, [&](bool flip) { label->SetSizeDelta({flip ? 120.f : 100.f, 60}); });
+}
 BENCHMARK(BM_FrameCanvasOf200OneResize)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameCanvasOf200OneMovedBesideTheLayout(benchmark::State& state) {
+  RectTransform* badge = nullptr;
+  BuildCanvas(&badge);
+  TimeFramesAfter(state, [&](bool flip) { badge->SetAnchoredPosition({flip ? 10.f : 0.f, 0}); });
+}
+BENCHMARK(BM_FrameCanvasOf200OneMovedBesideTheLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

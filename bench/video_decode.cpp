@@ -20,6 +20,7 @@ void BM_NextPreviewFrame(benchmark::State& state) {
     return;
   }
   auto decoder = VideoDecoder::Open(clip, error);
+  if (!decoder) return state.SkipWithError(error.c_str());
   PixelImage picture;
   std::int32_t next = 0;
   for (auto _ : state) {
@@ -39,6 +40,7 @@ void BM_LoadPreviewClip(benchmark::State& state) {
   std::string error;
   for (auto _ : state) {
     auto clip = VideoClip::Open(file, error);
+    if (!clip) return state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(clip.get());
   }
 }

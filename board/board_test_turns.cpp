@@ -1,7 +1,6 @@
 #include "board/board_test_turns.h"
 
-#include "battle/buff_manager.h"
-#include "battle/stage_controller.h"
+#include "board/board_battle.h"
 #include "board/circle_manager.h"
 #include "core/buff_data.h"
 #include "platform/core/fields.h"
@@ -17,12 +16,14 @@ void BoardTestTurns::VisitFields(platform::FieldVisitor& v) { v.Field("buffs", b
 
 void BoardTestTurns::OnStart() {
   if (!buffs.empty() && !BuffData::IsLoaded() && !BuffData::InitStaticData().ok()) buffs.clear();
-  auto held = BuffManager::GetCollectedBuffs();
+  BoardBattle& battle = BoardBattle::Get();
+  auto held = battle.GetCollectedBuffs();
   for (const BuffGrant& g : buffs) held->Set(g.num, g.level);
-  StageController::SetPlayerInput();
+  battle.SetPlayerInput();
 }
 
 void BoardTestTurns::OnUpdate() {
-  CircleManager* board = StageController::GetCircleManager();
-  if (StageController::IsPlayerAction() && board && !board->isCircleStop) StageController::SetPlayerInput();
+  BoardBattle& battle = BoardBattle::Get();
+  CircleManager* board = battle.GetCircleManager();
+  if (battle.IsPlayerAction() && board && !board->isCircleStop) battle.SetPlayerInput();
 }

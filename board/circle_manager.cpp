@@ -1,16 +1,14 @@
 #include "board/circle_manager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include "battle/stage_controller.h"
-#include "battle/ui_anim_controller.h"
+#include "board/board_gates.h"
 #include "board/circle_property.h"
 #include "board/circle_selector.h"
 #include "board/move_disapear_shadow.h"
 #include "core/buff_data.h"
 #include "core/buff_numbers.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/util.h"
 #include "fx/object_pool_controller.h"
@@ -21,15 +19,10 @@
 #include "platform/core/random.h"
 #include "platform/physics2d/body2d.h"
 #include "platform/render/sprite_renderer.h"
-#include "screens/tutorial_manager.h"
 
 PLATFORM_REGISTER_COMPONENT(CircleManager)
 
 namespace {
-
-constexpr std::int32_t kTutorialStages = 5;
-
-bool IsTutorialStage(std::int32_t stage) { return stage >= 1 && stage <= kTutorialStages; }
 
 void SetFrozen(platform::Object* circle, bool frozen) {
   auto* body = circle ? circle->GetComponent<platform::Body2D>() : nullptr;
@@ -54,7 +47,7 @@ void CircleManager::VisitFields(platform::FieldVisitor& v) {
 }
 
 void CircleManager::OnStart() {
-  buffs = BuffManager::GetCollectedBuffs();
+  buffs = BoardBattle::Get().GetCollectedBuffs();
   circles.clear();
   if (circlePrefab && !circlePrefab->tree().tops.empty()) regularSize = circlePrefab->tree().tops.front().scale.x;
   radius = regularSize / 2;
@@ -81,7 +74,8 @@ float CircleManager::Effect(std::int32_t buff) const {
 
 std::int32_t CircleManager::maxCount() const {
   std::int32_t level = 0;
-  if (Held(BuffNum::MoreCircles, &level) && level > 0) return initCount + static_cast<std::int32_t>(std::trunc(Effect(BuffNum::MoreCircles)));
+  if (Held(BuffNum::MoreCircles, &level) && level > 0)
+    return Saturating::Add(initCount, Saturating::Trunc(Effect(BuffNum::MoreCircles)));
   return initCount;
 }
 
@@ -113,8 +107,8 @@ platform::Routine CircleManager::CheckRefillCircles() {
 
 void CircleManager::PlaceTutorialCircles() {
   const std::int32_t stage = SaveDataObject::GetStageNow();
-  if (!IsTutorialStage(stage) || !TutorialManager::tutor) return;
-  TemplateRef layout = TutorialManager::tutor->TutorialCirclesOf(stage);
+  if (!BoardGates::IsLessonStage(stage)) return;
+  TemplateRef layout = BoardGates::Get().TutorialCirclesOf(stage);
   if (!layout) return;
   platform::Object* root = ObjectPoolController::GetInstance(layout, transform().position(), platform::Quat::Identity(), object());
   if (!root) return;
@@ -164,24 +158,24 @@ platform::Object* CircleManager::PutNewCircle(platform::Vec3 position, platform:
 PropColor CircleManager::GetCircleColorIdx() {
   for (std::int32_t i = 0; i < 3; ++i) {
     _colorChances[static_cast<std::size_t>(i)] =
-        baseChance + (Held(BuffNum::RedWeight + i) ? static_cast<std::int32_t>(std::trunc(Effect(BuffNum::RedWeight + i))) : 0);
+        Saturating::Add(baseChance, Held(BuffNum::RedWeight + i) ? Saturating::Trunc(Effect(BuffNum::RedWeight + i)) : 0);
   }
-  if (IsTutorialStage(SaveDataObject::GetStageNow()))
-    _colorChances[static_cast<std::size_t>((StageController::GetMainColorIdx() + 2) % 3)] = 0;
+  if (BoardGates::IsLessonStage(SaveDataObject::GetStageToPlay()))
+    _colorChances[static_cast<std::size_t>((BoardBattle::Get().GetMainColorIdx() + 2) % 3)] = 0;
   std::size_t taking = 3;
   if (Held(BuffNum::DualWeight) || Held(BuffNum::DualWeight + 1) || Held(BuffNum::DualWeight + 2)) {
     taking = 6;
     for (std::int32_t i = 0; i < 3; ++i) {
       _colorChances[static_cast<std::size_t>(3 + i)] =
-          Held(BuffNum::DualWeight + i) ? static_cast<std::int32_t>(std::trunc(Effect(BuffNum::DualWeight + i))) : 0;
+          Held(BuffNum::DualWeight + i) ? Saturating::Trunc(Effect(BuffNum::DualWeight + i)) : 0;
     }
   }
   std::int32_t total = 0;
-  for (std::size_t i = 0; i < taking; ++i) total += _colorChances[i];
+  for (std::size_t i = 0; i < taking; ++i) total = Saturating::Add(total, _colorChances[i]);
   if (total <= 0) return PropColor::Red;
   std::int32_t r = platform::Random::Range(0, total);
   for (std::size_t i = 0; i < taking; ++i) {
-    r -= _colorChances[i];
+    r = Saturating::Sub(r, _colorChances[i]);
     if (r < 0) return static_cast<PropColor>(i);
   }
   return PropColor::Red;
@@ -193,9 +187,7 @@ std::int32_t CircleManager::GetCircleNum() {
     const float effect = Effect(BuffNum::Doubling);
     if (effect > 0) {
       const float q = 10000.0f / effect;
-      const std::int32_t n = q >= static_cast<float>(std::numeric_limits<std::int32_t>::max())
-                                 ? std::numeric_limits<std::int32_t>::max()
-                                 : static_cast<std::int32_t>(std::trunc(q));
+      const std::int32_t n = Saturating::Trunc(q);
       if (n <= 0 || platform::Random::Range(0, n) < 100) return CircleProperty::kDoublingValue;
     }
   }
@@ -208,11 +200,11 @@ std::int32_t CircleManager::GetRandIdx(std::span<const std::int32_t> weights, st
   if (weights.empty()) return 0;
   maxIdx = std::clamp(maxIdx, 0, static_cast<std::int32_t>(weights.size()) - 1);
   std::int32_t total = 0;
-  for (std::int32_t i = 0; i <= maxIdx; ++i) total += weights[static_cast<std::size_t>(i)];
+  for (std::int32_t i = 0; i <= maxIdx; ++i) total = Saturating::Add(total, weights[static_cast<std::size_t>(i)]);
   if (total <= 0) return 0;
   std::int32_t r = platform::Random::Range(0, total);
   for (std::int32_t i = 0; i <= maxIdx; ++i) {
-    r -= weights[static_cast<std::size_t>(i)];
+    r = Saturating::Sub(r, weights[static_cast<std::size_t>(i)]);
     if (r < 0) return i;
   }
   return maxIdx;
@@ -234,7 +226,7 @@ void CircleManager::SetAllCircles(CircleList& chain) const {
 
 void CircleManager::ShowEstScore(const BigInt& score) {
   tmpScore = score;
-  UIAnimController::ShowEstScore(score.ToString());
+  BoardBattle::Get().ShowEstScore(score.ToString());
 }
 
 void CircleManager::RemoveLinkedCircleNum() {
@@ -259,7 +251,7 @@ void CircleManager::DelayedRemoveCircles(CircleList chain, PropColor color) {
 platform::Routine CircleManager::RemoveCircles(PropColor color) {
   if (auto* anim = estScoreUIAnim.get()) anim->SetTrigger("highlight");
   StopCircleTime();
-  StageController::SetPlayerAction();
+  BoardBattle::Get().SetPlayerAction();
   std::erase_if(circles, [this](const platform::Handle<platform::Object>& c) {
     return std::find(removing_.begin(), removing_.end(), c) != removing_.end();
   });
@@ -283,7 +275,7 @@ platform::Routine CircleManager::RemoveCircles(PropColor color) {
   co_await platform::WaitSeconds(0.7f);
   if (auto* anim = estScoreUIAnim.get()) anim->SetTrigger("idle");
   ResumeCircleTime();
-  if (StageController::sc) StageController::sc->CircleSelectAttack(tmpScore.ToInt(), color);
+  BoardBattle::Get().CircleSelectAttack(tmpScore.ToInt(), color);
 }
 
 void CircleManager::ResetCircles() {

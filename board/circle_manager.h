@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "battle/buff_manager.h"
+#include "board/board_battle.h"
 #include "core/big_int.h"
 #include "core/prop_color.h"
 #include "platform/anim/animator.h"
@@ -40,7 +40,7 @@ class CircleManager : public platform::Component {
 
   // --- state
   CircleList circles;  // every circle on the board, in the order it arrived
-  std::shared_ptr<BuffManager::BuffMap> buffs;  // the live collected buffs, taken once
+  std::shared_ptr<BoardBattle::BuffMap> buffs;  // the live collected buffs, taken once
   static constexpr float screenWidth = 4.2f;   // width of the drop area, centred on the board
   float radius = 0, leftX = 0, rightX = 0, regularSize = 1;
   static constexpr std::int32_t baseChance = 30;  // base weight of each single colour

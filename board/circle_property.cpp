@@ -1,6 +1,6 @@
 #include "board/circle_property.h"
 
-#include "battle/stage_controller.h"
+#include "board/board_battle.h"
 #include "board/circle_manager.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
@@ -67,7 +67,7 @@ platform::Color CircleProperty::Entry(const std::vector<platform::Color>& list, 
 void CircleProperty::ResetCircleColor() {
   if (!body_) FindParts();
   if (auto* count = count_.get()) {
-    if (auto* board = StageController::GetCircleManager()) {
+    if (auto* board = BoardBattle::Get().GetCircleManager()) {
       if (auto sprite = board->LoadSprite(value)) count->sprite = sprite;
     }
     count->color = bColor;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/buff_manager.h"
-#include "battle/stage_controller.h"
+#include "board/board_battle.h"
+#include "board/board_gates.h"
 #include "board/circle_property.h"
 #include "core/buff_numbers.h"
 #include "fx/object_pool_controller.h"
@@ -13,7 +13,6 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "screens/tutorial_manager.h"
 
 PLATFORM_REGISTER_COMPONENT(CircleSelector)
 
@@ -31,12 +30,12 @@ void CircleSelector::VisitFields(platform::FieldVisitor& v) {
 }
 
 void CircleSelector::OnStart() {
-  cm.Reset(StageController::GetCircleManager());
+  cm.Reset(BoardBattle::Get().GetCircleManager());
   if (auto* board = cm.get()) board->SetSelector(this);
 }
 
 void CircleSelector::OnUpdate() {
-  if (StageController::IsGameOver() || StageController::IsBeforeGame()) {
+  if (const BoardBattle& battle = BoardBattle::Get(); battle.IsGameOver() || battle.IsBeforeGame()) {
     // A stage that ended or was set up again keeps no link from before.
     CancelSelect();
     return;
@@ -60,7 +59,7 @@ bool CircleSelector::Matches(const CircleProperty& candidate) const {
 
 void CircleSelector::GetTouched(platform::Object* circle, platform::Vec3) {
   if (!circle || touchingCircle == circle) return;
-  TutorialManager::SetCircleSelecting();
+  BoardGates::Get().SetCircleSelecting();
   touchingCircle.Reset(circle);
   CircleProperty* cp = PropOf(circle);
   if (!cp) return;
@@ -186,19 +185,20 @@ void CircleSelector::FinishSelect() {
   const CircleProperty* first = count > 0 ? PropOf(selectedCircle.front().get()) : nullptr;
   const PropColor firstColor = first ? first->colorValue : PropColor::none;
   CircleManager* board = cm.get();
-  const bool accepted = count >= 3 && TutorialManager::IsTutEnd(firstColor, count);
+  const bool accepted = count >= kShortestLink && BoardGates::Get().IsTutEnd(firstColor, count);
   if (accepted) {
     platform::Log::Info(std::string("FinishSelect ()\tcolor : ") + PropColorName(firstColor) + "\tcnt : " +
                         std::to_string(count));
-    const PropColor enemy = StageController::GetEnemyColorNow();
+    BoardBattle& battle = BoardBattle::Get();
+    const PropColor enemy = battle.GetEnemyColorNow();
     if (colorSelectedIdx == -1) {
       for (const auto& c : selectedCircle)
         if (auto* cp = PropOf(c.get())) cp->SetDark(true, enemy);
     }
     DrawConnectionLine();
-    if (BuffManager::GetBuffLevel(BuffNum::SelectAll) > 0 &&
-        BuffManager::GetBuffEffectNum(BuffNum::SelectAll) > static_cast<float>(platform::Random::Range(0, 100))) {
-      BuffManager::ShowActiveBuffUI(BuffNum::SelectAll);
+    if (battle.GetBuffLevel(BuffNum::SelectAll) > 0 &&
+        battle.GetBuffEffectNum(BuffNum::SelectAll) > static_cast<float>(platform::Random::Range(0, 100))) {
+      battle.ShowActiveBuffUI(BuffNum::SelectAll);
       if (board) board->SetAllCircles(selectedCircle);
       DrawConnectionLine();
       EstimateScore();
@@ -219,7 +219,7 @@ void CircleSelector::CancelSelect() {
 }
 
 void CircleSelector::EndLink() {
-  TutorialManager::SetCircleNotSelecting();
+  BoardGates::Get().SetCircleNotSelecting();
   colorSelectedIdx = -1;
   lineReset_ = StartRoutine(ResetLines());
   selectedCircle = CircleManager::CircleList{};

@@ -25,6 +25,8 @@ class CircleSelector : public platform::Component {
   PLATFORM_COMPONENT(CircleSelector)
 
  public:
+  static constexpr std::int32_t kShortestLink = 3;  // circles in the shortest link the release accepts
+
   CircleManager::CircleList selectedCircle;  // the link, in joining order, no repeats
   platform::Handle<platform::Object> lastCircle;
   platform::Handle<platform::Object> touchingCircle;  // under the finger at the latest hit

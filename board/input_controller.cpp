@@ -1,6 +1,7 @@
 #include "board/input_controller.h"
 
-#include "battle/stage_controller.h"
+#include "board/board_battle.h"
+#include "board/board_gates.h"
 #include "board/circle_selector.h"
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
@@ -8,7 +9,6 @@
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/ui/ui_input.h"
-#include "screens/tutorial_manager.h"
 
 PLATFORM_REGISTER_COMPONENT(InputController)
 
@@ -24,7 +24,7 @@ void InputController::OnStart() {
 }
 
 void InputController::OnUpdate() {
-  if (!StageController::IsPlayerInput()) return;
+  if (!BoardBattle::Get().IsPlayerInput()) return;
   CircleSelector* selector = circleSelector.get();
   platform::Camera* cam = cam2D.get();
   if (!selector || !cam) return;
@@ -39,7 +39,7 @@ void InputController::OnUpdate() {
     selector->FinishSelect();
     return;
   }
-  if (TutorialManager::isBlockInput) return;
+  if (BoardGates::Get().IsBlockInput()) return;
   platform::Vec3 point = cam->ScreenToWorldPoint({first.position.x, first.position.y, 0});
   point.z = 0;
   for (platform::Collider2D* c : platform::Physics2D::OverlapPointAll(point.xy())) {

@@ -36,7 +36,7 @@ class BalanceTable {
   }
   static bool IsLoaded() { return T::Slot() != nullptr; }
   // Forgets the table (run at the one reset point).
-  static void ResetStaticData() { T::Slot().reset(); }
+  static void ResetStatics() { T::Slot().reset(); }
 
   // The table's main resource, as read.
   const DataWrapper& data() const { return data_; }
@@ -57,5 +57,5 @@ class BalanceTable {
   DataWrapper data_;
 
  private:
-  static inline const bool resetHook_ = platform::ResetHooks::Add(&ResetStaticData);
+  static inline const bool resetHook_ = platform::ResetHooks::Add(&ResetStatics);
 };

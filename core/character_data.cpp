@@ -1,5 +1,6 @@
 #include "core/character_data.h"
 
+#include "core/saturating.h"
 #include "core/weighted_draw.h"
 #include "platform/core/reset_hooks.h"
 
@@ -80,9 +81,8 @@ float CharacterData::GetHp(int32_t lv, int32_t charNum) {
 }
 
 int32_t CharacterData::GetGoldCost(int32_t charNum, int32_t lv) {
-  const int shift = lv <= 10 ? 0 : lv <= 30 ? 1 : lv <= 100 ? 2 : 3;
-  const auto gold = static_cast<uint32_t>(IntCell(Table(), "GoldCost", charNum));
-  return static_cast<int32_t>(gold << shift);
+  const int32_t times = lv <= 10 ? 1 : lv <= 30 ? 2 : lv <= 100 ? 4 : 8;
+  return Saturating::Mul(IntCell(Table(), "GoldCost", charNum), times);
 }
 
 int32_t CharacterData::GetGoldCost(int32_t charNum) { return GetGoldCost(charNum, SavedLevel(charNum)); }
@@ -90,7 +90,7 @@ int32_t CharacterData::GetGoldCost(int32_t charNum) { return GetGoldCost(charNum
 int32_t CharacterData::GetGoldCostSum(int32_t charNum, int32_t upLvCnt) {
   const int32_t level = SavedLevel(charNum);
   int32_t sum = 0;
-  for (int32_t i = 0; i < upLvCnt; ++i) sum += GetGoldCost(charNum, level + i);
+  for (int32_t i = 0; i < upLvCnt; ++i) sum = Saturating::Add(sum, GetGoldCost(charNum, Saturating::Add(level, i)));
   return sum;
 }
 
@@ -110,7 +110,7 @@ int32_t CharacterData::GetLvUpCnt(int32_t currentLevel, int32_t cardNum, int32_t
   int32_t stock = cardNum;
   int32_t count = 0;
   for (int32_t i = 0;; ++i) {
-    const int32_t next = GetNextLvCardCost(currentLevel + i + 1);
+    const int32_t next = GetNextLvCardCost(Saturating::Add(currentLevel, i + 1));
     stock -= cost;
     count = i + 1;
     if (stock < next || count >= 10) break;

@@ -34,7 +34,8 @@ class CharacterData : public BalanceTable<CharacterData> {
 
   // --- Level-up costs.
 
-  // Gold of one level-up at level lv: "GoldCost" x 1 up to 10, x 2 to 30, x 4 to 100, x 8 beyond.
+  // Gold of one level-up at level lv: "GoldCost" x 1 up to 10, x 2 to 30, x 4 to 100, x 8 beyond
+  // (held at the int limits).
   static int32_t GetGoldCost(int32_t charNum, int32_t lv);
   // The same at the hero's saved level.
   static int32_t GetGoldCost(int32_t charNum);

@@ -43,12 +43,13 @@ class NetTimeChecker : public platform::Component {
 
   // ---- Settings (process-wide, main thread).
   // Replaces the servers of every checker that starts from now on ("host" or "host:port", for
-  // tests and machines without internet); an empty list restores the built-in servers.
+  // machines without internet or with a time server of their own); an empty list restores the
+  // built-in servers.
   static void SetServerOverride(std::vector<std::string> hostsOrHostPort);
   // The servers a checker asks: the override, else $LINKBATTLE_NTP_SERVERS (comma-separated),
   // else the built-in list.
   static std::vector<std::string> ActiveServers(const std::vector<std::string>& builtIn);
-  // The receive time-out of each exchange (tests shorten it); DefaultReceiveTimeout otherwise.
+  // The receive time-out of each exchange; DefaultReceiveTimeout until set.
   static void SetReceiveTimeout(std::chrono::milliseconds timeout);
   // Back to the built-in servers and the default time-out.
   static void ResetStatics();

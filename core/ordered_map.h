@@ -2,8 +2,8 @@
 // the save ever loses an entry, so the runtime's enumeration order is the order of adding).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -14,11 +14,11 @@ class OrderedMap {
 
   // The value under key, or nullptr.
   V* Find(const K& key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    auto it = Position(key);
+    return it == index_.end() || key < it->first ? nullptr : &entries_[it->second].second;
   }
   const V* Find(const K& key) const { return const_cast<OrderedMap*>(this)->Find(key); }
-  bool Contains(const K& key) const { return index_.count(key) != 0; }
+  bool Contains(const K& key) const { return Find(key) != nullptr; }
   // The value under key, or fallback when the key is missing.
   V Get(const K& key, V fallback = V{}) const {
     const V* v = Find(key);
@@ -26,10 +26,16 @@ class OrderedMap {
   }
   // Appends a new entry; false (and nothing changes) when the key is already there.
   bool Add(K key, V value) {
-    if (index_.count(key) != 0) return false;
-    index_.emplace(key, entries_.size());
+    auto it = Position(key);
+    if (it != index_.end() && !(key < it->first)) return false;
+    index_.emplace(it, key, entries_.size());
     entries_.emplace_back(std::move(key), std::move(value));
     return true;
+  }
+  // Room for that many entries.
+  void reserve(std::size_t n) {
+    entries_.reserve(n);
+    index_.reserve(n);
   }
   // Replaces the value under key, or appends a new entry.
   void Set(const K& key, V value) {
@@ -61,6 +67,14 @@ class OrderedMap {
   friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries_ == b.entries_; }
 
  private:
+  // The first index entry whose key is not below key.
+  auto Position(const K& key) {
+    return std::lower_bound(index_.begin(), index_.end(), key, [](const auto& e, const K& k) { return e.first < k; });
+  }
+  auto Position(const K& key) const { return const_cast<OrderedMap*>(this)->Position(key); }
+
   std::vector<Entry> entries_;
-  std::map<K, std::size_t> index_;
+  // Each key with its entry's position, sorted by key: the save's maps take their keys mostly in
+  // rising order, so an entry usually goes to the end.
+  std::vector<std::pair<K, std::size_t>> index_;
 };

@@ -8,15 +8,14 @@
 #include "core/quest_list_data.h"
 #include "core/quest_reward_data.h"
 #include "core/quest_reward_spec.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "platform/system/local_time.h"
 
-namespace {
+using platform::DateTime;
 
-std::int32_t ClampToInt32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
+namespace {
 
 // The points tier i needs (the reward rows sorted by grade).
 std::int32_t TierNeed(const std::vector<std::int32_t>& rows, std::size_t i) {
@@ -94,7 +93,7 @@ void SaveDataObject::AddDailyQuestCount(std::int32_t questNumber, std::int32_t d
   if (!count) return;
   const std::int32_t target = std::max(QuestListData::GetCount(questNumber), 0);
   if (*count >= target || delta == 0) return;
-  *count = ClampToInt32(std::min<std::int64_t>(std::int64_t{*count} + delta, target));
+  *count = std::min(Saturating::Add(*count, delta), target);
   QueueSave(DefaultQueuedSaveDelaySeconds);
   DailyQuestCountChanged.Raise();
 }
@@ -126,7 +125,7 @@ bool SaveDataObject::CanClaimDailyQuestPoints(std::int32_t questNumber) {
 bool SaveDataObject::TryClaimDailyQuestPoints(std::int32_t questNumber) {
   if (!data || !CanClaimDailyQuestPoints(questNumber)) return false;
   DailyQuest* q = GetDailyQuest();
-  q->pointSum = ClampToInt32(std::int64_t{q->pointSum} + std::max(QuestListData::GetPoint(questNumber), 0));
+  q->pointSum = Saturating::Add(q->pointSum, std::max(QuestListData::GetPoint(questNumber), 0));
   q->questPointClaimed->Set(questNumber, true);
   SaveImmediate();
   DailyQuestPointsChanged.Raise();
@@ -207,12 +206,11 @@ bool SaveDataObject::TryClaimDailyRewardStep(std::int32_t stepIndex) {
   if (stepIndex < 0 || stepIndex >= DailyReward::RewardStepCount || !data) return false;
   const DateTime day = Today();
   if (stepIndex != GetDailyReward()->claimedCount) return false;
-  switch (stepIndex) {
-    case 0: AddGold(70); break;
-    case 1: AddGold(150); break;
-    case 2: AddGem(30); break;
-    case 3: AddGem(60); break;
-    case 4: AddKey01(3); break;
+  const DailyReward::StepReward& reward = DailyReward::StepRewards[static_cast<std::size_t>(stepIndex)];
+  switch (reward.currency) {
+    case CurrencyType::Gold: AddGold(reward.amount); break;
+    case CurrencyType::Gem: AddGem(reward.amount); break;
+    case CurrencyType::Key01: AddKey01(reward.amount); break;
   }
   data->dailyReward.Find(day)->claimedCount = stepIndex + 1;
   SaveImmediate();

@@ -13,10 +13,12 @@
 #include "platform/system/files.h"
 #include "platform/system/local_time.h"
 
+using platform::DateTime;
+
 std::unique_ptr<SaveDataObject> SaveDataObject::data;
 std::string SaveDataObject::dataPath;
 std::string SaveDataObject::saveFileName;
-SaveDataObject::QueuedSaveHandler SaveDataObject::queuedSaveHandler_;
+std::function<void(float)> SaveDataObject::queuedSaveHandler_;
 std::int64_t SaveDataObject::saveCount_ = 0;
 bool SaveDataObject::writesHeld_ = false;
 
@@ -105,7 +107,6 @@ void SaveDataObject::QueueSave(float delaySeconds) {
   }
 }
 
-void SaveDataObject::SetQueuedSaveHandler(QueuedSaveHandler handler) { queuedSaveHandler_ = std::move(handler); }
 
 void SaveDataObject::ResetStatics() {
   data.reset();

@@ -3,6 +3,7 @@
 // `data` for the whole process and is written whole to "Save.dat" as one MS-NRBF stream.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "core/big_int.h"
+#include "core/currency_type.h"
+#include "core/daily_quest_id.h"
 #include "core/language.h"
 #include "core/ordered_map.h"
 #include "core/prop_color.h"
@@ -18,8 +21,6 @@
 #include "core/sort_type.h"
 #include "platform/core/event.h"
 #include "platform/system/date_time.h"
-
-using platform::DateTime;
 
 // The empty base of the save root; it adds nothing to the stream.
 class Writable {};
@@ -29,6 +30,14 @@ class SaveDataObject : public Writable {
   // The daily reward steps of one game day.
   struct DailyReward {
     static constexpr std::int32_t RewardStepCount = 5;
+    // What each step grants, in step order.
+    struct StepReward {
+      CurrencyType currency;
+      std::int32_t amount;
+    };
+    static constexpr std::array<StepReward, RewardStepCount> StepRewards{{
+        {CurrencyType::Gold, 70}, {CurrencyType::Gold, 150}, {CurrencyType::Gem, 30}, {CurrencyType::Gem, 60},
+        {CurrencyType::Key01, 3}}};
     std::int32_t claimedCount = 0;  // steps claimed today, 0 to RewardStepCount
     friend bool operator==(const DailyReward&, const DailyReward&) = default;
   };
@@ -40,10 +49,10 @@ class SaveDataObject : public Writable {
   std::int32_t key01 = 0;  // the gacha key
   std::int32_t key02 = 0;  // nothing changes it
   std::int32_t key03 = 0;  // nothing changes it
-  OrderedMap<DateTime, DailyShopProduct> dailyShopProduct;  // by local day key
-  OrderedMap<DateTime, DailyReward> dailyReward;             // by local day key
-  OrderedMap<DateTime, DailyQuest> dailyQuest;               // by local day key
-  DateTime latestTime;  // last accepted network time, UTC; its local date is the game day
+  OrderedMap<platform::DateTime, DailyShopProduct> dailyShopProduct;  // by local day key
+  OrderedMap<platform::DateTime, DailyReward> dailyReward;             // by local day key
+  OrderedMap<platform::DateTime, DailyQuest> dailyQuest;               // by local day key
+  platform::DateTime latestTime;  // last accepted network time, UTC; its local date is the game day
   Language currentLanguage = Language::ko;
   bool isLanguageSet = false;
   OrderedMap<std::int32_t, std::int32_t> skillUpgrade;    // skill level; 0 = not owned
@@ -55,8 +64,8 @@ class SaveDataObject : public Writable {
   OrderedMap<std::int32_t, bool> charNew;                 // badge flag
   std::int32_t selectedChar = 0;
   std::int32_t stageNow = 0;
-  DateTime lastShopAdsTime;  // nothing sets it
-  DateTime lastAdsTime;      // nothing sets it
+  platform::DateTime lastShopAdsTime;  // nothing sets it
+  platform::DateTime lastAdsTime;      // nothing sets it
   SortType sortType = SortType::grd;
   OrderedMap<std::int32_t, bool> finTutorial;  // lesson number -> finished
   std::int32_t totalGold = 0;   // net sum of every gold change
@@ -73,9 +82,11 @@ class SaveDataObject : public Writable {
   static constexpr std::int32_t DailyQuestRewardTierMask = 31;
   static constexpr std::int32_t DailyQuestPointsDisplayMax = 100;
   // 2020-01-01 00:00, no time-zone mark.
-  static DateTime QuestRewardTypeEpochLocal() { return DateTime::FromCivil(2020, 1, 1); }
+  static platform::DateTime QuestRewardTypeEpochLocal() { return platform::DateTime::FromCivil(2020, 1, 1); }
   // The stored day of a new player.
-  static DateTime NewPlayerLatestTime() { return DateTime::FromCivil(2026, 3, 26, 0, 0, 0, platform::DateTimeKind::Utc); }
+  static platform::DateTime NewPlayerLatestTime() {
+    return platform::DateTime::FromCivil(2026, 3, 26, 0, 0, 0, platform::DateTimeKind::Utc);
+  }
 
   // ---- Process-wide state.
   static std::unique_ptr<SaveDataObject> data;  // the root, or none before start-up
@@ -94,31 +105,23 @@ class SaveDataObject : public Writable {
   static void Save();
   // Save() when a root exists.
   static void SaveImmediate();
-  // One write delaySeconds of game time after the last call (SaveDataSaveScheduler), or through
-  // the handler installed for tests.
+  // One write delaySeconds of game time after the last call (SaveDataSaveScheduler).
   static void QueueSave(float delaySeconds);
   // Makes every absent map present and empty; writes nothing.
   static void CheckIntegrity();
 
-  // Replaces the queued writer (tests record queued writes with it); called with the delay (>= 0).
-  using QueuedSaveHandler = std::function<void(float delaySeconds)>;
-  static void SetQueuedSaveHandler(QueuedSaveHandler handler);
-
   // ---- Days.
   // The day key of an instant: 00:00 of its local calendar date, marked local. A time not marked
   // UTC counts as local time.
-  static DateTime LocalCalendarDayFromUtc(DateTime utcInstant);
+  static platform::DateTime LocalCalendarDayFromUtc(platform::DateTime utcInstant);
   // Which of the three quest reward columns pays on a day, 0 to 2.
-  static std::int32_t GetQuestRewardTypeIndexForLocalDay(DateTime localCalendarDate);
+  static std::int32_t GetQuestRewardTypeIndexForLocalDay(platform::DateTime localCalendarDate);
   // Fresh per-day records for day d, drawn from the given table numbers (in table order).
-  static DailyShopProduct NewDailyShopProduct(DateTime d, const std::vector<std::int32_t>& characterNums,
+  static DailyShopProduct NewDailyShopProduct(platform::DateTime d, const std::vector<std::int32_t>& characterNums,
                                               const std::vector<std::int32_t>& skillNums);
   static DailyReward NewDailyReward() { return DailyReward{}; }
-  static DailyQuest NewDailyQuest(DateTime d, const std::vector<std::int32_t>& questNums);
+  static DailyQuest NewDailyQuest(platform::DateTime d, const std::vector<std::int32_t>& questNums);
 
-  // How many times Save() has written the root since the last reset (tests count the immediate
-  // writes of an operation with it).
-  static std::int64_t SaveCount() { return saveCount_; }
   // True when the save on disk could not be opened at start and is being left alone.
   static bool WritesHeld() { return writesHeld_; }
 
@@ -148,6 +151,10 @@ class SaveDataObject : public Writable {
 
   // Stage and selected hero (immediate).
   static std::int32_t GetStageNow();
+  // The stage the battle plays: the saved one, or 1 for a saved one below 1 (a damaged save, or
+  // a win at the int maximum wrapped round); the save itself keeps what it holds.
+  static std::int32_t GetStageToPlay();
+  // The stage after the one played, wrapping at the int maximum.
   static void SetStageNext();
   static std::int32_t GetSelectedChar();
   static void ChangeSelectedCharacter(std::int32_t charNum);
@@ -201,6 +208,9 @@ class SaveDataObject : public Writable {
 
   // Quest progress (queued, DailyQuestCountChanged when it moves), capped at the quest's target.
   static void AddDailyQuestCount(std::int32_t questNumber, std::int32_t delta);
+  static void AddDailyQuestCount(DailyQuestId quest, std::int32_t delta) {
+    AddDailyQuestCount(static_cast<std::int32_t>(quest), delta);
+  }
   static std::int32_t GetDailyQuestCount(std::int32_t questNumber);
   static bool IsDailyQuestComplete(std::int32_t questNumber);
   // Quest points: claimable once a day when the quest is complete (immediate on success).
@@ -225,26 +235,29 @@ class SaveDataObject : public Writable {
 
   // ---- The game day. Moves latestTime forward to a network time on a later local day, makes
   // that day's records and writes at once; an answer on the same or an earlier day is ignored.
-  static void SaveTime(DateTime sTimeUtc);
+  static void SaveTime(platform::DateTime sTimeUtc);
 
   // Back to the state before start-up (no root, no path, no queued writer, no event handlers,
-  // no writes counted). For tests.
+  // no writes counted).
   static void ResetStatics();
 
  private:
+  friend struct TestSeam;  // tests/support/test_seam.h: the queued writer replaced, the writes counted
+
   static void InitData(const std::vector<std::int32_t>& characterNums, const std::vector<std::int32_t>& skillNums,
                        const std::vector<std::int32_t>& questNums);
   static void InitSkilllData(const std::vector<std::int32_t>& skillNums);
   static void InitCharData(const std::vector<std::int32_t>& characterNums);
   // The day key of latestTime; the root must exist.
-  static DateTime Today();
+  static platform::DateTime Today();
   // Fresh records for day d from the loaded tables.
-  static DailyShopProduct FreshDailyShopProduct(DateTime d);
-  static DailyQuest FreshDailyQuest(DateTime d);
+  static DailyShopProduct FreshDailyShopProduct(platform::DateTime d);
+  static DailyQuest FreshDailyQuest(platform::DateTime d);
   // Points tables and the save to each other (the hero table reads saved levels).
   static void WireTables();
 
-  static QueuedSaveHandler queuedSaveHandler_;
-  static std::int64_t saveCount_;
+  // Called with the delay instead of the scheduler, when set.
+  static std::function<void(float delaySeconds)> queuedSaveHandler_;
+  static std::int64_t saveCount_;  // writes of the root since the last reset
   static bool writesHeld_;
 };

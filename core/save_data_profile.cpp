@@ -78,9 +78,10 @@ std::int32_t SaveDataObject::GetKey01() { return data ? data->key01 : 0; }
 // ---- Stage and selected hero.
 
 std::int32_t SaveDataObject::GetStageNow() { return data ? data->stageNow : 0; }
+std::int32_t SaveDataObject::GetStageToPlay() { return std::max(GetStageNow(), 1); }
 void SaveDataObject::SetStageNext() {
   if (!data) return;
-  data->stageNow = WrapAdd(data->stageNow, 1);
+  data->stageNow = WrapAdd(GetStageToPlay(), 1);
   SaveImmediate();
 }
 std::int32_t SaveDataObject::GetSelectedChar() { return data ? data->selectedChar : 0; }

@@ -9,6 +9,7 @@
 
 #include "platform/nrbf/dotnet.h"
 
+using platform::DateTime;
 using namespace platform::nrbf;
 
 namespace {
@@ -115,7 +116,7 @@ std::int32_t AddQuest(GraphBuilder& b, const DailyQuest& q) {
 
 Graph ToStreamGraph(const SaveDataObject& r) {
   const Types& t = T();
-  GraphBuilder b(256);
+  GraphBuilder b(128);
   const std::int32_t root = b.AddClass(t.root, {});  // filled below, once its members exist
   auto ref = [](std::int32_t id) { return Value::Ref(id); };
 
@@ -241,28 +242,11 @@ class SaveReader {
   }
 
  private:
-  // What was found for the names asked of one class layout, by the names' addresses: the
-  // records of a class share their layout, so each name is matched against its members once.
-  struct KnownNames {
-    const ClassLayout* layout;
-    std::vector<std::pair<const char*, std::size_t>> names;  // name -> member position
-  };
-
   // A member of a record by name (the first of that name); nullptr when it has none.
   const Value* Member(const Node& n, std::string_view name) const {
     if (n.kind != Node::Kind::Class || !n.layout) return nullptr;
-    KnownNames* known = nullptr;
-    for (KnownNames& k : known_)
-      if (k.layout == n.layout.get()) known = &k;
-    if (!known) known = &known_.emplace_back(KnownNames{n.layout.get(), {}});
-    std::size_t at = SIZE_MAX;
-    for (const auto& [text, position] : known->names)
-      if (text == name.data()) at = position;
-    if (at == SIZE_MAX) {
-      const auto& names = n.layout->memberNames;
-      at = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-      known->names.emplace_back(name.data(), at);
-    }
+    const auto& names = n.layout->memberNames;
+    const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
     return at < n.values.size() ? &n.values[at] : nullptr;
   }
 
@@ -270,13 +254,13 @@ class SaveReader {
     if (n == nullptr) return "nothing";
     if (n->kind == Node::Kind::Array) return "an array";
     if (n->kind == Node::Kind::String) return "a string";
-    return "\"" + n->layout->name + "\"";
+    return fmt::format("\"{}\"", std::string_view(n->layout->name));
   }
 
   // A primitive member of the given type; a zero primitive when missing.
   Primitive Prim(const Node& n, std::string_view name, PrimitiveType type) const {
     const Value* v = Member(n, name);
-    if (v == nullptr) return Primitive{type, 0, {}};
+    if (v == nullptr) return Primitive{type, 0};
     if (v->kind != Value::Kind::Primitive || v->primitive.type != type) {
       Bad(fmt::format("member {} of {} has the wrong type", name, n.layout->name));
     }
@@ -316,17 +300,18 @@ class SaveReader {
     return r;
   }
 
-  // The entries of a map member; none when missing or null (the map then reads as empty).
-  std::vector<std::pair<Value, Value>> Entries(const Node& n, std::string_view name, bool& present) const {
+  // The entries of a map member; none when missing or null (the map then reads as empty). The
+  // list is the reader's own, reused by the next map.
+  const std::vector<std::pair<Value, Value>>& Entries(const Node& n, std::string_view name, bool& present) const {
     present = false;
-    std::vector<std::pair<Value, Value>> entries;
+    entries_.clear();
     const Value* v = Member(n, name);
-    if (v == nullptr || v->kind == Value::Kind::Null) return entries;
+    if (v == nullptr || v->kind == Value::Kind::Null) return entries_;
     const Node* map = Deref(g_, *v);
     std::string error;
-    if (map == nullptr || !ReadDictionary(g_, *map, entries, error)) Bad(fmt::format("member {}: {}", name, error.empty() ? "not a map" : error));
+    if (map == nullptr || !ReadDictionary(g_, *map, entries_, error)) Bad(fmt::format("member {}: {}", name, error.empty() ? "not a map" : error));
     present = true;
-    return entries;
+    return entries_;
   }
 
   template <class V>
@@ -348,9 +333,10 @@ class SaveReader {
   template <class V>
   std::optional<OrderedMap<std::int32_t, V>> OptionalIntMap(const Node& n, std::string_view name) const {
     bool present = false;
-    auto entries = Entries(n, name, present);
+    const auto& entries = Entries(n, name, present);
     if (!present) return std::nullopt;
     OrderedMap<std::int32_t, V> m;
+    m.reserve(entries.size());
     for (const auto& [k, v] : entries) {
       if (k.kind != Value::Kind::Primitive || k.primitive.type != PrimitiveType::Int32) Bad(fmt::format("a key of {} is not an int", name));
       AddEntry(m, static_cast<std::int32_t>(k.primitive.bits), MapValue<V>(v, name), name);
@@ -366,7 +352,9 @@ class SaveReader {
 
   void ColorMap(const Node& n, std::string_view name, OrderedMap<PropColor, std::int32_t>& out) const {
     bool present = false;
-    for (const auto& [k, v] : Entries(n, name, present)) {
+    const auto& entries = Entries(n, name, present);
+    out.reserve(entries.size());
+    for (const auto& [k, v] : entries) {
       if (k.kind == Value::Kind::Null) Bad(fmt::format("a key of {} is null", name));
       AddEntry(out, static_cast<PropColor>(EnumValue(k, name)), MapValue<std::int32_t>(v, name), name);
     }
@@ -375,7 +363,10 @@ class SaveReader {
   template <class V, class F>
   void DateMap(const Node& n, std::string_view name, OrderedMap<DateTime, V>& out, std::string_view className, F read) const {
     bool present = false;
-    for (const auto& [k, v] : Entries(n, name, present)) {
+    // A record read below may be a map itself: its entries take the list over.
+    const std::vector<std::pair<Value, Value>> entries = Entries(n, name, present);
+    out.reserve(entries.size());
+    for (const auto& [k, v] : entries) {
       if (k.kind != Value::Kind::Primitive || k.primitive.type != PrimitiveType::DateTime) Bad(fmt::format("a key of {} is not a date", name));
       // A day whose record is null holds nothing; the day's fetch makes a fresh one.
       if (v.kind == Value::Kind::Null) continue;
@@ -400,7 +391,7 @@ class SaveReader {
   }
 
   const Graph& g_;
-  mutable std::vector<KnownNames> known_;
+  mutable std::vector<std::pair<Value, Value>> entries_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/saturating.h"
 #include "core/table_lists.h"
 #include "core/weighted_draw.h"
 #include "platform/core/log.h"
@@ -118,15 +119,15 @@ int32_t SkillData::GetPower(int32_t lv, int32_t skillNum) {
   int32_t remaining = lv - 1;
   for (size_t i = 0; i < levels.size() && remaining > 0; ++i) {
     const bool last = i + 1 == levels.size();
-    const int32_t span = last ? remaining : levels[i + 1] - levels[i];
+    const int32_t span = last ? remaining : Saturating::Sub(levels[i + 1], levels[i]);
     int32_t step = 0;
     if (i < steps.size()) {
       step = steps[i];
     } else {
       platform::Log::Error("SkillData: skill {} has no \"UpPwr\" entry for tier {}", skillNum, i + 1);
     }
-    result += std::min(span, remaining) * step;
-    remaining -= span;
+    result = Saturating::Add(result, Saturating::Mul(std::min(span, remaining), step));
+    remaining = Saturating::Sub(remaining, span);
   }
   return result;
 }
@@ -149,14 +150,33 @@ int32_t SkillData::GetUpgradeLvCnt(int32_t currentLevel, int32_t cardNum) {
   return GetUpgradeLvCnt(currentLevel, cardNum, lastCard);
 }
 
+// How many levels from `level` on cost what `level` costs: the cost changes only where a level
+// passes a tier's "Level" (and after level 1); the int maximum when it never changes again.
+int32_t SkillData::LevelsAtSameCost(int32_t level) {
+  const SkillData* t = Table();
+  if (!t) return Saturating::kMax;
+  const auto& levels = t->costData_.GetFullIntData("Level");
+  const auto& costs = t->costData_.GetFullIntData("Cost");
+  int64_t change = level <= 1 ? 2 : INT64_MAX;
+  for (size_t i = 0; i < levels.size() && i < costs.size(); ++i) {
+    const int64_t after = int64_t{levels[i]} + 1;
+    if (after > level) change = std::min(change, after);
+  }
+  return change == INT64_MAX ? Saturating::kMax : Saturating::Narrow(change - level);
+}
+
 int32_t SkillData::GetUpgradeLvCnt(int32_t currentLevel, int32_t cardNum, int32_t& lastCard) {
+  // The levels of one cost are bought together, so that a stock of millions of cards is
+  // counted in a few steps, level for level as one at a time would count them.
   int32_t count = 0;
   int32_t stock = cardNum;
   for (;;) {
-    const int32_t cost = GetNextLvCost(currentLevel + count);
+    const int32_t level = Saturating::Add(currentLevel, count);
+    const int32_t cost = GetNextLvCost(level);
     if (cost <= 0 || stock < cost) break;
-    stock -= cost;
-    ++count;
+    const int32_t levels = std::min(stock / cost, LevelsAtSameCost(level));
+    stock -= levels * cost;
+    count = Saturating::Add(count, levels);
   }
   lastCard = stock;
   return count;

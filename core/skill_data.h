@@ -26,7 +26,8 @@ class SkillData : public BalanceTable<SkillData> {
   static PropColor GetPropColor(int32_t num);
   // The distinct skill colours in order of first appearance in the file.
   static std::vector<PropColor> GetAllColor();
-  // Power in percent at level lv: "BasicPwr" plus "UpPwr" of each cost tier per level in it.
+  // Power in percent at level lv: "BasicPwr" plus "UpPwr" of each cost tier per level in it,
+  // held at the int limits.
   static int32_t GetPower(int32_t lv, int32_t skillNum);
   // Cards of one level-up at that level (the tier's "Cost"); 0 when no tier applies.
   static int32_t GetNextLvCost(int32_t level);
@@ -48,6 +49,8 @@ class SkillData : public BalanceTable<SkillData> {
   static TableResult<std::unique_ptr<SkillData>> Build();
   static const char* const kNotLoaded;
   static std::unique_ptr<SkillData>& Slot() { return skillData; }
+  // Levels from `level` on at the same card cost (the int maximum when it never changes).
+  static int32_t LevelsAtSameCost(int32_t level);
 
   DataWrapper costData_;                              ///< "Level" and "Cost" of each tier
   std::map<int32_t, std::vector<int32_t>> upPwr;      ///< number -> power per level, per tier

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/saturating.h"
 #include "core/table_random.h"
 
 namespace {
@@ -60,18 +61,18 @@ int32_t StageRewardData::GetStageRewardGold(int32_t stageNum) {
   const size_t rows = std::min(stages.size(), divisors.size());
   // A divisor of 0 (or a missing band) adds nothing instead of dividing by zero.
   auto share = [&](int32_t stagesInBand, size_t row) {
-    return row < rows && divisors[row] != 0 ? stagesInBand / divisors[row] : 0;
+    return row < rows && divisors[row] != 0 ? Saturating::Narrow(int64_t{stagesInBand} / divisors[row]) : 0;
   };
   size_t i = 0;
   int32_t remaining = stageNum;
   while (remaining > 0 && i + 1 < rows) {
-    const int32_t length = stages[i + 1] - stages[i];
+    const int32_t length = Saturating::Sub(stages[i + 1], stages[i]);
     if (length >= remaining) break;
-    gold += share(length, i);
-    remaining -= length;
+    gold = Saturating::Add(gold, share(length, i));
+    remaining = Saturating::Sub(remaining, length);
     ++i;
   }
-  if (remaining > 0) gold += share(remaining, i);
+  if (remaining > 0) gold = Saturating::Add(gold, share(remaining, i));
   return gold;
 }
 

@@ -25,6 +25,6 @@ int32_t TableRandom::Range(int32_t min, int32_t maxExclusive) {
 
 void TableRandom::SetIntRange(IntRange range) { Source() = std::move(range); }
 
-void TableRandom::Reset() { Source() = nullptr; }
+void TableRandom::ResetStatics() { Source() = nullptr; }
 
-PLATFORM_RESET_HOOK(TableRandom::Reset);
+PLATFORM_RESET_HOOK(TableRandom::ResetStatics);

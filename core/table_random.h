@@ -1,6 +1,6 @@
 // The random rolls the balance tables make (gacha draws, stage key rewards), behind one
-// replaceable integer range so tests can script them. Until the engine random is wired in
-// (SetIntRange with a call of platform::Random::Range(int, int)), a local generator answers.
+// replaceable integer range: the start-up controller sets the engine's random numbers
+// (platform::Random::Range); while none is set, a local generator answers.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,6 @@ class TableRandom {
 
   // Replaces the source of rolls; an empty function restores the local generator.
   static void SetIntRange(IntRange range);
-  // Reset point for tests: back to the local generator.
-  static void Reset();
+  // Back to the local generator.
+  static void ResetStatics();
 };

@@ -19,7 +19,7 @@ class ParticlePoolEffectWarmup : public platform::Component {
 
   // Set once a warm-up finished in this process with onlyOncePerApplicationSession.
   static bool sessionComplete() { return s_SessionComplete; }
-  // Reset point for tests.
+  // Back to no warm-up finished.
   static void ResetStatics() { s_SessionComplete = false; }
 
   void VisitFields(platform::FieldVisitor& v) override;

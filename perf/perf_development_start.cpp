@@ -1,6 +1,6 @@
 #include "perf/perf_development_start.h"
 
-#include "perf/perf_build.h"
+#include "core/development_build.h"
 #include "perf/perf_event_logger.h"
 #include "perf/perf_sample_loop.h"
 #include "platform/core/object.h"

@@ -46,8 +46,8 @@ std::string PerfEventLogger::Sanitize(std::string_view s) {
   return out;
 }
 
-void PerfEventLogger::ResetForTests() { s_Writer.reset(); }
+void PerfEventLogger::ResetStatics() { s_Writer.reset(); }
 
 }  // namespace Velmora::Perf
 
-PLATFORM_RESET_HOOK(Velmora::Perf::PerfEventLogger::ResetForTests);
+PLATFORM_RESET_HOOK(Velmora::Perf::PerfEventLogger::ResetStatics);

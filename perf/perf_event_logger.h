@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "perf/perf_build.h"
+#include "core/development_build.h"
 #include "perf/perf_log_writer.h"
 
 namespace Velmora::Perf {
@@ -26,7 +26,7 @@ class PerfEventLogger {
   static std::string Sanitize(std::string_view s);
 
   // Unbinds (its reset hook).
-  static void ResetForTests();
+  static void ResetStatics();
 
  private:
   static std::weak_ptr<PerfLogWriter> s_Writer;

@@ -33,8 +33,8 @@ class PerfLogWriter {
   const std::string& FilePath() const { return _filePath; }
   double FlushIntervalSec = 3;  // seconds of real time between flushes
 
-  // The local time that names new files; tests fix it (an empty function, the default: the
-  // system clock).
+  // The clock whose local time names new files (an empty function, the default: the system
+  // clock).
   using LocalClock = std::function<platform::DateTime()>;
   static void SetLocalClock(LocalClock clock);
 

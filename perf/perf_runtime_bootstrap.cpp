@@ -2,4 +2,4 @@
 
 #include "platform/core/reset_hooks.h"
 
-PLATFORM_RESET_HOOK(Velmora::Perf::PerfRuntimeBootstrap::ResetForTests);
+PLATFORM_RESET_HOOK(Velmora::Perf::PerfRuntimeBootstrap::ResetStatics);

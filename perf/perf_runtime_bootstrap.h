@@ -7,7 +7,7 @@ class PerfRuntimeBootstrap {
  public:
   static void Boot() { s_Bootstrapped = true; }
   static bool bootstrapped() { return s_Bootstrapped; }
-  static void ResetForTests() { s_Bootstrapped = false; }
+  static void ResetStatics() { s_Bootstrapped = false; }
 
  private:
   static inline bool s_Bootstrapped = false;

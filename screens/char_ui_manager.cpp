@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "analytics/analytics_manager.h"
@@ -11,6 +10,7 @@
 #include "battle/stage_controller.h"
 #include "core/character_data.h"
 #include "core/float_text.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "fx/object_pool_controller.h"
 #include "platform/assets/resources.h"
@@ -63,7 +63,7 @@ Button* ButtonAt(Object* parent, const char* path) { return parent ? parent->Fin
 // a hero not owned yet.
 std::string StatText(float atLevel, float atLevelOne, std::int32_t level, bool truncate) {
   if (level <= 0) return "(" + FloatText(atLevelOne) + ")";
-  return truncate ? std::to_string(static_cast<std::int32_t>(std::trunc(atLevel))) : FloatText(atLevel);
+  return truncate ? std::to_string(Saturating::Trunc(atLevel)) : FloatText(atLevel);
 }
 
 const char* SortLabel(SortType t) {
@@ -265,10 +265,10 @@ std::int32_t CharUIManager::GetOrderStyleSortKey(SortType order, std::int32_t nu
   switch (order) {
     case SortType::grd: return CharacterData::GetGrade(number);
     case SortType::lvl: return level;
-    case SortType::pwr: return static_cast<std::int32_t>(std::trunc(CharacterData::GetPower(level, number)));
+    case SortType::pwr: return Saturating::Trunc(CharacterData::GetPower(level, number));
     case SortType::hp: {
       const float key = CharacterData::GetHp(level, number) / 5.f * 0.5f;
-      return static_cast<std::int32_t>(std::trunc(key));
+      return Saturating::Trunc(key);
     }
   }
   return 0;
@@ -304,7 +304,9 @@ void CharUIManager::SortCharButtons() {
 }
 
 void CharUIManager::PushSortButton() {
-  sortType = static_cast<SortType>((static_cast<std::int32_t>(sortType) + 1) % 4);
+  // After the last order comes the first; so it does after one a damaged save holds.
+  const auto now = static_cast<std::int32_t>(sortType);
+  sortType = static_cast<SortType>(now >= 0 && now < 3 ? now + 1 : 0);
   SaveDataObject::SaveSortType(sortType);
   if (sRect) sRect->SetVerticalPosition(1);
   SortCharButtons();
@@ -385,7 +387,7 @@ void CharUIManager::FillPopup(std::int32_t number) {
     SetText(card, "TextLevel", "Lv." + std::to_string(level));
     SetText(card, "TextPwr", FloatText(CharacterData::GetPower(level, number)));
     SetText(card, "TextHP",
-            std::to_string(static_cast<std::int32_t>(std::trunc(CharacterData::GetHp(level, number)))));
+            std::to_string(Saturating::Trunc(CharacterData::GetHp(level, number))));
     SetText(card, "Slider/TextCollectCnt", std::to_string(cards) + "/" + std::to_string(needed));
     DrawCardBar(card, cards, needed);
   }
@@ -410,8 +412,9 @@ void CharUIManager::FillPopup(std::int32_t number) {
   if (n < 2) {
     SetText(window, "TextLevelUpMax", "-");
   } else {
-    const float dp = CharacterData::GetPower(level + n, number) - CharacterData::GetPower(level, number);
-    const float dh = CharacterData::GetHp(level + n, number) - CharacterData::GetHp(level, number);
+    const std::int32_t after = Saturating::Add(level, n);
+    const float dp = CharacterData::GetPower(after, number) - CharacterData::GetPower(level, number);
+    const float dh = CharacterData::GetHp(after, number) - CharacterData::GetHp(level, number);
     SetText(window, "TextLevelUpMax",
             "Lv +" + std::to_string(n) + "\n<sprite name=Pwr>+" + FloatText(dp) + "\n<sprite name=Hp>+" + FloatText(dh));
   }
@@ -469,7 +472,7 @@ platform::Routine CharUIManager::DelayedLvUpChar(LvUpOrder order) {
   } else {
     if (order.count == 1) platform::Log::Info("{}\t{}\t{}", order.gold, order.cards, order.number);
     Velmora::Analytics::AnalyticsManager::HintNextCurrencySource(Velmora::Analytics::AnalyticsSources::CharUpgrade);
-    SaveDataObject::AddGold(-order.gold);
+    SaveDataObject::AddGold(Saturating::Sub(0, order.gold));
     SaveDataObject::AddCharCollected(order.number, -order.cards);
     SaveDataObject::SetCharUpgrade(order.number, order.count);
   }

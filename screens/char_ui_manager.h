@@ -103,11 +103,6 @@ class CharUIManager : public platform::Component, public IUIManager {
   static std::int32_t GetOrderStyleSortKey(SortType order, std::int32_t number, std::int32_t level);
   // The level the hero's cards would buy from its level (at most 100000 steps).
   static std::int32_t GetMaxUpgradeLevelWithCards(std::int32_t level, std::int32_t cards);
-  // The hero the popup shows, 0 while it is closed.
-  std::int32_t popupCharNum() const { return popupCharNum_; }
-
-  static void ResetStatics() {}
-
  protected:
   void OnCreate() override;
   void OnEnable() override;

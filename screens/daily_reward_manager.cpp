@@ -189,7 +189,7 @@ void DailyRewardManager::OnClaimClicked(std::int32_t step) {
   platform::Handle<platform::RectTransform> from(source);
   ads->TryShowRewarded(
       [self, from, step] {
-        SaveDataObject::AddDailyQuestCount(kWatchAdsQuest, 1);
+        SaveDataObject::AddDailyQuestCount(DailyQuestId::ShowAds, 1);
         if (DailyRewardManager* panel = self.get()) panel->FinishDailyRewardClaim(step, from.get());
         else ClaimStep(step);
       },
@@ -206,13 +206,12 @@ bool DailyRewardManager::ClaimStep(std::int32_t step) {
 
 void DailyRewardManager::FinishDailyRewardClaim(std::int32_t step, platform::RectTransform* source) {
   if (!ClaimStep(step)) return;
-  const std::int32_t icons = kFlyIcons[static_cast<std::size_t>(step)];
-  switch (step) {
-    case 0:
-    case 1: ResourceFlyEffect::PlayGold(source, icons); break;
-    case 2:
-    case 3: ResourceFlyEffect::PlayGem(source, icons); break;
-    default: ResourceFlyEffect::PlayKey(source, icons); break;
+  const auto i = static_cast<std::size_t>(step);
+  const std::int32_t icons = kFlyIcons[i];
+  switch (SaveDataObject::DailyReward::StepRewards[i].currency) {
+    case CurrencyType::Gold: ResourceFlyEffect::PlayGold(source, icons); break;
+    case CurrencyType::Gem: ResourceFlyEffect::PlayGem(source, icons); break;
+    case CurrencyType::Key01: ResourceFlyEffect::PlayKey(source, icons); break;
   }
   RefreshClaimButtons();
   Preload();

@@ -1,5 +1,5 @@
-// The daily rewards panel: five steps a game day, claimed strictly in order (70 gold, 150 gold,
-// 30 gems, 60 gems, 3 keys); the second and fourth after a rewarded ad. Every claim goes to the
+// The daily rewards panel: five steps a game day, claimed strictly in order (what each grants is
+// SaveDataObject::DailyReward::StepRewards); the second and fourth after a rewarded ad. Every claim goes to the
 // save state, which grants it and writes at once; the panel then flies the icons and logs it.
 // The day's progress lives only in the save's daily record; the panel keeps no copy.
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/adcove_ads_manager.h"
+#include "core/save_data_object.h"
 #include "platform/core/component.h"
 #include "platform/core/component_types.h"
 #include "platform/core/handle.h"
@@ -22,8 +23,7 @@ class DailyRewardManager : public platform::Component {
   PLATFORM_COMPONENT(DailyRewardManager)
 
  public:
-  static constexpr std::int32_t kSteps = 5;
-  static constexpr std::int32_t kWatchAdsQuest = 14005;
+  static constexpr std::int32_t kSteps = SaveDataObject::DailyReward::RewardStepCount;
   // Icons flown per step.
   static constexpr std::array<std::int32_t, kSteps> kFlyIcons = {5, 8, 5, 8, 3};
 
@@ -48,7 +48,6 @@ class DailyRewardManager : public platform::Component {
 
   // Whether step i needs a rewarded ad first.
   static bool NeedsAd(std::int32_t step) { return step % 2 == 1; }
-  bool isPollRunning() const { return _rewardedReadyPoll.IsRunning(); }
 
   void VisitFields(platform::FieldVisitor& v) override;
   static void DeclareMethods(platform::MethodTable& m);

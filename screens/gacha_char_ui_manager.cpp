@@ -17,7 +17,6 @@ using platform::WaitSeconds;
 PLATFORM_REGISTER_COMPONENT(GachaCharUIManager)
 
 namespace {
-constexpr std::int32_t kGachaQuest = 14004;  // the daily quest "Gacha"
 
 void Trigger(Object* o, const char* trigger) {
   if (auto* anim = o ? o->GetComponent<platform::Animator>() : nullptr) anim->SetTrigger(trigger);
@@ -52,7 +51,7 @@ GachaBatch GachaCharUIManager::GetSpecialCharGachaData(std::int32_t n) {
 void GachaCharUIManager::CharGachaButtonPush01(std::int32_t n) {
   ShowAndAddChar(GetCharGachaData(n));
   if (playUIManager) playUIManager->RefreshCharButton();
-  SaveDataObject::AddDailyQuestCount(kGachaQuest, 1);
+  SaveDataObject::AddDailyQuestCount(DailyQuestId::Gacha, 1);
 }
 
 void GachaCharUIManager::CharGachaButtonPush02(std::int32_t n) {

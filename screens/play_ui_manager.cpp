@@ -17,7 +17,6 @@ PLATFORM_REGISTER_COMPONENT(PlayUIManager)
 namespace {
 // Item i shows once the stage is above this.
 constexpr std::int32_t kItemAfterStage[] = {1, 7, 15};
-constexpr std::int32_t kDraws = 10;  // hero draws bought by one press
 }  // namespace
 
 void PlayUIManager::VisitFields(platform::FieldVisitor& v) {
@@ -54,7 +53,7 @@ void PlayUIManager::RefreshCharButton() {
   platform::Object* button = gachaBasicUI.get();
   if (!button) return;
   const std::int32_t keys = SaveDataObject::GetKey01();
-  if (auto* price = button->Find<platform::Text>("Group_Price/Text_Price")) price->SetText(std::to_string(keys) + "/10");
+  if (auto* price = button->Find<platform::Text>("Group_Price/Text_Price")) price->SetText(std::to_string(keys) + "/" + std::to_string(GachaKeyCost));
   if (auto* blocker = button->Find<platform::Image>("ImageBlocker")) blocker->SetEnabled(keys < GachaKeyCost);
   if (auto* b = button->GetComponent<platform::Button>()) b->SetInteractable(keys >= GachaKeyCost);
 }
@@ -68,6 +67,6 @@ void PlayUIManager::ButtonPushCharacterGacha() {
     return;
   }
   SaveDataObject::AddKey01(-GachaKeyCost);
-  board->CharGachaButtonPush01(kDraws);
+  board->CharGachaButtonPush01(GachaDraws);
   RefreshCharButton();
 }

@@ -20,7 +20,8 @@ class PlayUIManager : public platform::Component, public IUIManager {
   PLATFORM_COMPONENT(PlayUIManager)
 
  public:
-  static constexpr std::int32_t GachaKeyCost = 10;
+  static constexpr std::int32_t GachaKeyCost = 10;  // keys one press of the key button spends
+  static constexpr std::int32_t GachaDraws = 10;    // hero draws it buys
 
   // --- designer data
   platform::Handle<platform::Object> uiPanel;                // the panel's root

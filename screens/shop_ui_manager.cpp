@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/character_data.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "platform/assets/resources.h"
@@ -102,8 +103,8 @@ void ShopUIManager::OnCurrencyChanged(CurrencyType type, std::int32_t newValue) 
 // ---------------------------------------------------------------- prices and colours
 
 std::int32_t ShopUIManager::Get2ndRewardPrice(std::int32_t num) {
-  if (num < 12000) return SkillData::GetGrade(num) * 50 + 200;
-  return CharacterData::GetGrade(num) * 20 + 20;
+  if (num < 12000) return Saturating::Add(Saturating::Mul(SkillData::GetGrade(num), 50), 200);
+  return Saturating::Add(Saturating::Mul(CharacterData::GetGrade(num), 20), 20);
 }
 
 void ShopUIManager::ApplyPriceColor(platform::Text* text, bool canAfford) {

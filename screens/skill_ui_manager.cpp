@@ -4,10 +4,11 @@
 #include <string>
 
 #include "core/big_int.h"
+#include "core/development_build.h"
+#include "core/saturating.h"
 #include "core/save_data_object.h"
 #include "core/skill_data.h"
 #include "core/util.h"
-#include "perf/perf_build.h"
 #include "platform/anim/animator.h"
 #include "platform/assets/clone.h"
 #include "platform/assets/resources.h"
@@ -219,8 +220,8 @@ void SkillUIManager::FillButton(Object* button, std::int32_t number) {
   SetShown(button, "ImageBlock", cards < cost && level == 0);
   if (auto* b = button->GetComponent<platform::Button>()) b->SetInteractable(cards >= cost || level >= 1);
   if (auto* badge = button->Find<Image>("ImageBadge")) badge->SetEnabled(SaveDataObject::IsSkillNew(number));
-  SetShown(button, "BUp", Velmora::Perf::kDevelopmentBuild);
-  SetShown(button, "BDown", Velmora::Perf::kDevelopmentBuild);
+  SetShown(button, "BUp", kDevelopmentBuild);
+  SetShown(button, "BDown", kDevelopmentBuild);
 }
 
 void SkillUIManager::SetSelectedSkills() {
@@ -317,7 +318,8 @@ void SkillUIManager::OpenPopup(std::int32_t number, std::int32_t level) {
   std::string powerText = std::to_string(SkillData::GetPower(level, number));
   if (affordable) {
     const std::int32_t gained = SkillData::GetUpgradeLvCnt(level, cards);
-    const std::int32_t gain = SkillData::GetPower(level + gained, number) - SkillData::GetPower(level, number);
+    const std::int32_t gain =
+        Saturating::Sub(SkillData::GetPower(Saturating::Add(level, gained), number), SkillData::GetPower(level, number));
     levelText += "(<color=green>+" + std::to_string(gained) + "</color>)";
     powerText += "(<color=green>+" + std::to_string(gain) + "</color>)";
   }

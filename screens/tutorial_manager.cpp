@@ -3,6 +3,7 @@
 #include "analytics/analytics_manager.h"
 #include "analytics/analytics_names.h"
 #include "battle/stage_controller.h"
+#include "board/board_gates.h"
 #include "core/save_data_object.h"
 #include "platform/core/fields.h"
 #include "platform/core/kept_instance.h"
@@ -25,7 +26,6 @@ using Velmora::Analytics::AnalyticsMap;
 using Velmora::Analytics::AnalyticsParamNames;
 
 namespace {
-constexpr std::int32_t kLessonStages = 5;
 constexpr std::int32_t kShowOnlyStage = 3;  // a longer lock, then free play
 constexpr float kLockSeconds = 4.0f;
 constexpr float kShowOnlySeconds = 7.0f;
@@ -39,7 +39,6 @@ constexpr std::int32_t kDailyRewardStep = 8;
 constexpr std::int32_t kShopStep = 11;
 constexpr std::int32_t kStarterKeys = 5;
 constexpr std::int32_t kStarterGold = 100;
-constexpr std::int32_t kDraws = 10;
 }  // namespace
 
 platform::Handle<TutorialManager> TutorialManager::tutor;
@@ -89,7 +88,8 @@ void TutorialManager::SetOffsetPos() {
 }
 
 void TutorialManager::ActivateTutorial(std::int32_t stage, GameState state) {
-  if (stage <= kLessonStages && state == GameState::PlayerInput) {
+  // Lessons belong to stages 1 to 5 alone: a damaged save's stage below 1 has none to finish.
+  if (BoardGates::IsLessonStage(stage) && state == GameState::PlayerInput) {
     StartRoutine(TutorialIngame());
     return;
   }
@@ -130,8 +130,8 @@ void TutorialManager::GachaCharacters10() {
   // Ten draws for whatever keys there are, up to 10: the stage must not wait for ever on keys
   // the player spent elsewhere, and the balance never goes below 0.
   const std::int32_t keys = SaveDataObject::GetKey01();
-  if (keys > 0) SaveDataObject::AddKey01(-std::min(keys, kDraws));
-  if (GachaCharUIManager* gacha = gachaUI.get()) gacha->CharGachaButtonPush01(kDraws);
+  if (keys > 0) SaveDataObject::AddKey01(-std::min(keys, PlayUIManager::GachaKeyCost));
+  if (GachaCharUIManager* gacha = gachaUI.get()) gacha->CharGachaButtonPush01(PlayUIManager::GachaDraws);
   SetEndTutorial(kGachaStep);
 }
 

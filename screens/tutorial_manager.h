@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/game_state.h"
+#include "core/game_state.h"
 #include "core/prop_color.h"
 #include "platform/anim/animator.h"
 #include "platform/assets/template.h"

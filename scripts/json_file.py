@@ -3,8 +3,8 @@ import json
 import os
 
 
-def dump(path, data):
+def dump(path, data, indent=1):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
+        json.dump(data, f, indent=indent, ensure_ascii=False)
         f.write("\n")

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the circle board's designer data: flat sprites, the circle, shadow and marker
-templates, the five opening layouts of stages 1 to 5, the score popup's animator and the board
-test scene. Run from the repository root; the files it writes are committed."""
-import json
+"""Writes the circle board's designer data: flat sprites, the number marks, the circle, shadow and
+marker templates, the five opening layouts of stages 1 to 5, the score popup's animator and the
+board test scene. It writes into assets/, or the folder given as --out; what it writes is
+committed."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
+from label_picture import label_alpha  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
-ASSETS = "assets"
 PX = 100  # sprites are 100 px = 1 world unit at scale 1
 
 def write_png(path, size, alpha):
@@ -41,21 +42,38 @@ def ring(px, py):
     return PX / 2 - 9 <= d <= PX / 2 - 1
 
 def sprites():
-    base = os.path.join(ASSETS, "Sprites", "Board")
+    base = out("Sprites", "Board")
     write_png(os.path.join(base, "Disc.png"), PX, lambda x, y: coverage(disc, x, y))
     write_png(os.path.join(base, "HalfDisc.png"), PX, lambda x, y: coverage(half, x, y))
     write_png(os.path.join(base, "Ring.png"), PX, lambda x, y: coverage(ring, x, y))
     write_png(os.path.join(base, "Square.png"), PX, lambda x, y: 1.0)
 
+# The number marks on the circles: a white label on nothing, which the circle's "CountCircle"
+# tints, its font 0.3 of the mark's width. The doubling circle (value 7) shows "x2".
+NUMBER_MARK = 128
+DOUBLING = 7
+
+def number_mark(value):
+    """The mark's sprite: "Sprites/CircleNums/CircleNum01" to "06", "CircleNumM01" for doubling."""
+    return "Sprites/CircleNums/CircleNum" + ("%02d" % value if value < DOUBLING else "M01")
+
+def number_marks():
+    for value in range(1, DOUBLING + 1):
+        label = str(value) if value < DOUBLING else "x2"
+        rows = bytearray()
+        for line in label_alpha(label, NUMBER_MARK, NUMBER_MARK, 0.3 * NUMBER_MARK):
+            rows.append(0)
+            for a in line:
+                rows += bytes((255, 255, 255, a))
+        write_rgba(out(number_mark(value) + ".png"), NUMBER_MARK, NUMBER_MARK, rows)
+
+# The circle colours by number (Red 0, Blu 1, Yel 2; two-colour 3 RedBlu, 4 BluYel, 5 YelRed).
+COLOR_NAMES = ["Red", "Blu", "Yel", "RedBlu", "BluYel", "YelRed"]
 # The three colours: body, selected rim, selected centre.
 COLORS = ["#E53935", "#1E63E0", "#F2C400"]
 SELECTED_OUT = ["#FFD3D3", "#D3E2FF", "#FFF2B3"]
 SELECTED_IN = ["#C62828", "#1A4FC2", "#B88A00"]
 DIAMETER = 0.8
-
-def rgb(hex_color):
-    """A colour as a list of numbers, as colour lists are written."""
-    return [round(int(hex_color[i:i + 2], 16) / 255, 4) for i in (1, 3, 5)] + [1]
 
 def part(name, sprite, order, scale=1.0, color="#FFFFFF", active=True):
     o = {"name": name, "scale": [scale, scale, 1],
@@ -70,16 +88,15 @@ def circle_object(name, color=0, value=1, position=None, scale=DIAMETER):
         "components": [
             {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Board/Disc", "color": COLORS[(color - 3) % 3 if color >= 3 else color], "sortingOrder": 0}},
             {"type": "CircleCollider2D", "fields": {"radius": 0.5, "friction": 0.4, "restitution": 0.05}},
-            {"type": "Body2D", "fields": {"bodyType": 0, "fixedRotation": True}},
+            {"type": "Body2D", "fields": {"bodyType": "Dynamic", "fixedRotation": True}},
             {"type": "CircleProperty", "fields": {
-                "colorValue": color, "value": value, "colors": [rgb(c) for c in COLORS],
-                "selectedColor": [rgb(c) for c in SELECTED_IN], "selectedOutColor": [rgb(c) for c in SELECTED_OUT], "wColor": "#FFFFFF", "bColor": "#1A1A1A"}},
+                "colorValue": COLOR_NAMES[color], "value": value, "colors": COLORS,
+                "selectedColor": SELECTED_IN, "selectedOutColor": SELECTED_OUT, "wColor": "#FFFFFF", "bColor": "#1A1A1A"}},
         ],
         "children": [
             part("CircleHalf", "Sprites/Board/HalfDisc", 1, 1.0, COLORS[(color - 2) % 3], active=color >= 3),
             part("InnerCircle", "Sprites/Board/Disc", 2, 0.62),
-            part("CountCircle", "Sprites/CircleNums/CircleNum%02d" % value if value < 7 else "Sprites/CircleNums/CircleNumM01",
-                 5, 0.62, "#1A1A1A"),
+            part("CountCircle", number_mark(value), 5, 0.62, "#1A1A1A"),
             part("CircleBright", "Sprites/Board/Ring", 6, 1.16, "#FFFFFF", active=False),
         ],
     }
@@ -119,41 +136,38 @@ def layouts():
                 x = -1.6 + 0.8 * i + shift
                 x = min(x, 1.7)
                 children.append(circle_object("Circle", color, value, [round(x, 3), round(y, 3), 0]))
-        dump(os.path.join(ASSETS, "Prefabs", "Board", "TutorialCircles%02d.json" % stage),
+        dump(out("Prefabs", "Board", "TutorialCircles%02d.json" % stage),
              template({"name": "TutorialCircles%02d" % stage, "children": children}))
 
 def templates():
-    dump(os.path.join(ASSETS, "Prefabs", "Board", "Circle.json"), template(circle_object("Circle")))
-    dump(os.path.join(ASSETS, "Prefabs", "Board", "CircleShadow.json"), template({
+    dump(out("Prefabs", "Board", "Circle.json"), template(circle_object("Circle")))
+    dump(out("Prefabs", "Board", "CircleShadow.json"), template({
         "name": "CircleShadow",
         "components": [{"type": "MoveDisapearShadow"}],
         "children": [part("Circle", "Sprites/Board/Disc", 0, 1.0)]}))
-    dump(os.path.join(ASSETS, "Prefabs", "Board", "Node.json"), template({
+    dump(out("Prefabs", "Board", "Node.json"), template({
         "name": "Node",
         "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Sprites/Board/Ring", "color": "#FFFFFF", "sortingOrder": 4}}],
         "scale": [0.56, 0.56, 1]}))
 
 def animator():
-    base = os.path.join(ASSETS, "Animations", "EstScore")
+    base = out("Animations", "EstScore")
     def clip(name, keys, loop=False):
         dump(os.path.join(base, name + ".clip"), {"length": keys[-1][0], "loop": loop, "curves": [
             {"path": "TextScore", "property": "scale", "keys": [{"time": t, "value": [s, s, 1]} for t, s in keys]}]})
     clip("Idle", [(0, 1.0), (0.1, 1.0)])
     clip("ScoreUp", [(0, 1.0), (0.08, 1.3), (0.2, 1.0)])
     clip("Highlight", [(0, 1.0), (0.15, 1.45), (0.3, 1.35)])
-    path = os.path.join(ASSETS, "Animators", "EstScore.controller")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump({
-            "triggers": ["scoreUp", "highlight", "idle"], "defaultState": "Idle",
-            "states": [
-                {"name": "Idle", "clip": "Animations/EstScore/Idle"},
-                {"name": "ScoreUp", "clip": "Animations/EstScore/ScoreUp", "transitions": [{"to": "Idle", "exit": True}]},
-                {"name": "Highlight", "clip": "Animations/EstScore/Highlight"},
-            ],
-            "anyState": [{"to": "ScoreUp", "trigger": "scoreUp"}, {"to": "Highlight", "trigger": "highlight"},
-                         {"to": "Idle", "trigger": "idle"}],
-        }, f, indent=1)
-        f.write("\n")
+    dump(out("Animators", "EstScore.controller"), {
+        "triggers": ["scoreUp", "highlight", "idle"], "defaultState": "Idle",
+        "states": [
+            {"name": "Idle", "clip": "Animations/EstScore/Idle"},
+            {"name": "ScoreUp", "clip": "Animations/EstScore/ScoreUp", "transitions": [{"to": "Idle", "exit": True}]},
+            {"name": "Highlight", "clip": "Animations/EstScore/Highlight"},
+        ],
+        "anyState": [{"to": "ScoreUp", "trigger": "scoreUp"}, {"to": "Highlight", "trigger": "highlight"},
+                     {"to": "Idle", "trigger": "idle"}],
+    })
 
 def ref(path, component=None):
     r = {"ref": path}
@@ -198,9 +212,9 @@ def scene():
             {"type": "CircleSelector", "fields": {
                 "connectionLine": ref("Input/ConnectionLine", "LineRenderer"),
                 "guideLine": ref("Input/GuideLine", "LineRenderer"),
-                "lineColors": [{"start": rgb("#FF8A80"), "end": rgb("#D50000")},
-                               {"start": rgb("#82B1FF"), "end": rgb("#2962FF")},
-                               {"start": rgb("#FFF59D"), "end": rgb("#FFAB00")}],
+                "lineColors": [{"start": "#FF8A80", "end": "#D50000"},
+                               {"start": "#82B1FF", "end": "#2962FF"},
+                               {"start": "#FFF59D", "end": "#FFAB00"}],
                 "nodePrefab": "Prefabs/Board/Node"}}],
          "children": [line("ConnectionLine", 0.16, 3), line("GuideLine", 0.07, 3)]},
         {"name": "Canvas", "layer": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 10}}],
@@ -211,17 +225,19 @@ def scene():
                  {"type": "Animator", "fields": {"controller": "Animators/EstScore"}}],
               "children": [{"name": "TextScore", "layer": "UI", "components": [
                   {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-                  {"type": "Text", "fields": {"text": "", "fontSize": 110, "alignment": 4, "bold": True, "color": "#FFFFFF"}}]}]},
+                  {"type": "Text", "fields": {"text": "", "fontSize": 110, "alignment": "MiddleCenter", "bold": True, "color": "#FFFFFF"}}]}]},
              {"name": "Hint", "layer": "UI", "components": [
                  {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                                       "anchoredPosition": [0, -50], "sizeDelta": [-60, 90]}},
-                 {"type": "Text", "fields": {"text": "Link three or more of one colour", "fontSize": 48, "alignment": 4,
+                 {"type": "Text", "fields": {"text": "Link three or more of one colour", "fontSize": 48, "alignment": "MiddleCenter",
                                              "color": "#C8D0E0"}}]}]},
     ]
-    dump(os.path.join(ASSETS, "Scenes", "BoardTest.json"), {"kind": "scene", "objects": objects})
+    dump(out("Scenes", "BoardTest.json"), {"kind": "scene", "objects": objects})
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     sprites()
+    number_marks()
     templates()
     layouts()
     animator()

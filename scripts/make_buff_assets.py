@@ -1,18 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the buff panels' designer data: the buff icons "Sprites/Buffs/Buff01" to "Buff25" (one
-per buff number from 13001, a coloured badge with a white pictogram of what the buff does), the
-level star and the ad mark of the offer, and the animators of the offer panel and the
-active-buff popup with their clips. Run from the repository root; the files it writes are
-committed."""
+"""Writes the buff panels' designer data: the buff icons "Sprites/Buffs/Buff01" to "Buff25" (one per
+buff number from 13001, a coloured badge with a white pictogram of what the buff does), the level
+star and the ad mark of the offer, and the animators of the offer panel and the active-buff popup
+with their clips. It writes into assets/, or the folder given as --out; what it writes is committed."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
-OUT = os.path.join("assets", "Sprites", "Buffs")
 SIZE = 128
 SS = 3  # samples per pixel side
 
@@ -206,8 +205,8 @@ def scale_keys(keys):
 def controller(name, clips, triggers, default):
     """clips: state name -> (length, curves); triggers: trigger -> state, from any state."""
     for state, (length, curves) in clips.items():
-        dump(os.path.join("assets", "Animations", name, state + ".clip"), {"length": length, "loop": False, "curves": curves})
-    dump(os.path.join("assets", "Animators", name + ".controller"), {
+        dump(out("Animations", name, state + ".clip"), {"length": length, "loop": False, "curves": curves})
+    dump(out("Animators", name + ".controller"), {
         "triggers": list(triggers), "defaultState": default,
         "states": [{"name": s, "clip": "Animations/%s/%s" % (name, s)} for s in clips],
         "anyState": [{"to": s, "trigger": t} for t, s in triggers.items()]})
@@ -251,12 +250,14 @@ def popup():
     controller("BuffIcon", clips, {"show": "Show", "pop": "Pop"}, "Hidden")
 
 def main():
+    folder = out("Sprites", "Buffs")
     for n, layers in sorted(ICONS.items()):
-        write_rgba(os.path.join(OUT, "Buff%02d.png" % n), SIZE, SIZE, render(layers))
-    write_rgba(os.path.join(OUT, "LvStar.png"), 48, 48, render(LEVEL_STAR, 48))
-    write_rgba(os.path.join(OUT, "AdMark.png"), 64, 64, render(AD_MARK, 64))
+        write_rgba(os.path.join(folder, "Buff%02d.png" % n), SIZE, SIZE, render(layers))
+    write_rgba(os.path.join(folder, "LvStar.png"), 48, 48, render(LEVEL_STAR, 48))
+    write_rgba(os.path.join(folder, "AdMark.png"), 64, 64, render(AD_MARK, 64))
     offer_panel()
     popup()
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

@@ -2,14 +2,15 @@
 """Writes the character screen's designer data: a portrait icon per hero of the character table
 ("Sprites/UI/HeroIcon/<number>", in the colours of the hero's model), its silhouette
 ("Sprites/UI/HeroIcon/Shape/<number>"), the inline sprites of the level-up texts
-("Sprites/Inline/Pwr", "Sprites/Inline/Hp"), the list button template
-("Prefabs/UI/CharButton") and the popup's "lvUp" animator. Run from the repository root; the
-files it writes are committed."""
+("Sprites/Inline/Pwr", "Sprites/Inline/Hp"), the list button template ("Prefabs/UI/CharButton") and
+the popup's "lvUp" animator. It writes into assets/, or the folder given as --out; what it writes is
+committed."""
 import csv
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args, source  # noqa: E402
 from json_file import dump  # noqa: E402
 from make_buff_assets import disc, heart, line, poly, rect, render, rounded, sword, union  # noqa: E402
 from make_character_assets import HERO_LOOKS, SKIN  # noqa: E402
@@ -27,7 +28,7 @@ def hexrgb(h):
 
 
 def hero_numbers():
-    with open(os.path.join("assets", "Datas", "CharacterData.csv"), encoding="utf-8-sig") as f:
+    with open(source("Datas", "CharacterData.csv"), encoding="utf-8-sig") as f:
         return [int(row["Number"]) for row in csv.DictReader(f) if row.get("Number", "").strip()]
 
 
@@ -210,9 +211,9 @@ def lvup_controller():
                         "keys": keys([(0, 1), (0.15, 1.12), (0.35, 0.97), (0.6, 1)])}]),
     }
     for state, (length, curves) in clips.items():
-        dump(os.path.join("assets", "Animations", "CharLvUp", state + ".clip"),
+        dump(out("Animations", "CharLvUp", state + ".clip"),
              {"length": length, "loop": False, "curves": curves})
-    dump(os.path.join("assets", "Animators", "CharLvUp.controller"), {
+    dump(out("Animators", "CharLvUp.controller"), {
         "triggers": ["lvUp"], "defaultState": "Idle",
         "states": [{"name": "Idle", "clip": "Animations/CharLvUp/Idle"},
                    {"name": "LvUp", "clip": "Animations/CharLvUp/LvUp", "transitions": [{"to": "Idle", "exit": True}]}],
@@ -225,18 +226,19 @@ def write_png(path, layers, size):
 
 
 def main():
-    icons = os.path.join("assets", "Sprites", "UI", "HeroIcon")
+    icons = out("Sprites", "UI", "HeroIcon")
     for i, number in enumerate(hero_numbers()):
         layers = portrait_layers(HERO_LOOKS[i % len(HERO_LOOKS)])
         write_png(os.path.join(icons, "%d.png" % number), layers, ICON_SIZE)
         write_png(os.path.join(icons, "Shape", "%d.png" % number), silhouette(layers), ICON_SIZE)
-    write_png(os.path.join("assets", "Sprites", "Inline", "Pwr.png"), inline_power(), INLINE_SIZE)
-    write_png(os.path.join("assets", "Sprites", "Inline", "Hp.png"), inline_hp(), INLINE_SIZE)
-    write_png(os.path.join("assets", "Sprites", "UI", "Upgrade.png"), upgrade_mark(), INLINE_SIZE)
-    write_png(os.path.join("assets", "Sprites", "UI", "Badge.png"), badge_mark(), INLINE_SIZE)
-    dump(os.path.join("assets", "Prefabs", "UI", "CharButton.json"), char_button())
+    write_png(out("Sprites", "Inline", "Pwr.png"), inline_power(), INLINE_SIZE)
+    write_png(out("Sprites", "Inline", "Hp.png"), inline_hp(), INLINE_SIZE)
+    write_png(out("Sprites", "UI", "Upgrade.png"), upgrade_mark(), INLINE_SIZE)
+    write_png(out("Sprites", "UI", "Badge.png"), badge_mark(), INLINE_SIZE)
+    dump(out("Prefabs", "UI", "CharButton.json"), char_button())
     lvup_controller()
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the battle characters' designer data: a model template per hero of the character table
-and per enemy name, the model and position animator controllers with their clips, the extra
-particles the clips play, and the ModelCheck scene that shows a few models side by side.
-Run from the repository root; the files it writes are committed.
+"""Writes the battle characters' designer data: a model template per hero of the character table and
+per enemy name, the model and position animator controllers with their clips, the extra particles
+the clips play, and the ModelCheck scene that shows a few models side by side. It writes into
+assets/, or the folder given as --out; what it writes is committed.
 
 Layout the battle expects of a combatant (the scene builds the combatant object itself):
   combatant object: CharController, CharPosAnimEvent and an Animator with "Animators/CharPos"
@@ -18,9 +18,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args, source  # noqa: E402
 from json_file import dump  # noqa: E402
+import make_skill_assets  # noqa: E402
 
-ASSETS = "assets"
 SKILLS = 14            # skill indices 1..14 (SkillData numbers 11001..11014)
 ENEMY_NUMBERS = 11     # the enemy side loads numbers 1..11 of each colour
 POS_MOVE_SKILLS = [3, 10, 12, 13, 14, 15, 16]  # skill indices that also move the combatant
@@ -35,7 +36,7 @@ def r3(v):
 
 # ---------------------------------------------------------------------------- shapes
 
-BOX, SPHERE, CAPSULE = 0, 1, 2
+BOX, SPHERE, CAPSULE = "Box", "Sphere", "Capsule"
 OUTLINE = "#1A1420"
 
 
@@ -253,7 +254,7 @@ def hero_extras(kind, hair, trim):
 
 
 def heroes():
-    with open(os.path.join(ASSETS, "Datas", "CharacterData.csv"), encoding="utf-8-sig") as f:
+    with open(source("Datas", "CharacterData.csv"), encoding="utf-8-sig") as f:
         numbers = [int(row["Number"]) for row in csv.DictReader(f) if row.get("Number", "").strip()]
     for i, num in enumerate(numbers):
         cloth, trim, hair, weapon, extra = HERO_LOOKS[i % len(HERO_LOOKS)]
@@ -263,7 +264,7 @@ def heroes():
         head, body = hero_extras(extra, hair, trim)
         root = character(str(num), "Hero", c, weapon, head, body,
                          shield=extra == "helmet")
-        dump(os.path.join(ASSETS, "Prefabs", "Characters", "Heroes", "%d.json" % num),
+        dump(out("Prefabs", "Characters", "Heroes", "%d.json" % num),
              {"kind": "template", "root": root})
     return numbers
 
@@ -317,7 +318,7 @@ def enemies():
             head.append(part("Fang", BOX, [0.05, 0.07, 0.03], "#FFFFFF", (0.16, -0.15, -0.27)))
             name = enemy_name(letter, n)
             root = character(name, "Enemy", c, weapon, head, [], scale=size)
-            dump(os.path.join(ASSETS, "Prefabs", "Characters", "Enemys", name + ".json"),
+            dump(out("Prefabs", "Characters", "Enemys", name + ".json"),
                  {"kind": "template", "root": root})
             names.append(name)
     return names
@@ -425,19 +426,10 @@ HIT_EVENTS = {"MeleeAttack", "ObjectAttack", "ObjSpecialAttHit", "ObjAttackBackC
 def skill_object_last_hit(skill):
     """When the last hit of the skill object that `skill` summons lands, in seconds after its
     summon; 0 without one. Its clip is the one its controller plays for that "skillNum"."""
-    try:
-        with open(os.path.join(ASSETS, "Animators", "SkillObject.controller"), encoding="utf-8") as f:
-            controller = json.load(f)
-    except OSError:
+    if skill not in make_skill_assets.SKILL_LOOKS:
         return 0.0
-    state = next((t["to"] for t in controller.get("anyState", [])
-                  if t.get("trigger") == "activate" and t.get("when", {}).get("equals") == skill), None)
-    clip = next((st.get("clip") for st in controller["states"] if st["name"] == state), None)
-    if not clip:
-        return 0.0
-    with open(os.path.join(ASSETS, clip + ".clip"), encoding="utf-8") as f:
-        events = json.load(f).get("events", [])
-    return max((e["time"] for e in events if e["handler"] in HIT_EVENTS), default=0.0)
+    _, clip = make_skill_assets.skill_object(skill)
+    return max((e["time"] for e in clip.get("events", []) if e["handler"] in HIT_EVENTS), default=0.0)
 
 
 def special(skill, side):
@@ -574,7 +566,7 @@ def model_controller(kind, side):
     else:
         clips += enemy_attacks(side)
     for name, clip in clips:
-        dump(os.path.join(ASSETS, "Animations", kind, name + ".clip"), clip)
+        dump(out("Animations", kind, name + ".clip"), clip)
     names = [n for n, _ in clips]
     back_to_idle = [{"to": "Idle", "exit": True}]
     held = {"Death", "Fly", "Idle", "Dash"} | {"Down%d" % k for k in range(8)}
@@ -603,7 +595,7 @@ def model_controller(kind, side):
         if t["trigger"] not in triggers:
             triggers.append(t["trigger"])
     controller = {"ints": ["actIdx"], "triggers": triggers, "defaultState": "Idle", "states": states, "anyState": anys}
-    dump(os.path.join(ASSETS, "Animators", kind + "Model.controller"), controller)
+    dump(out("Animators", kind + "Model.controller"), controller)
 
 
 # ---------------------------------------------------------------------------- position clips
@@ -644,7 +636,7 @@ def position_controller():
     clips.append(("Fall", pos_clip(0.7, {"position": [(0, (0, 0.6, 0)), (0.3, (-0.1, 0, 0)), (0.7, (0, 0, 0))]},
                                    [(0.3, "SetBoundDown"), (0.3, "CamShake")])))
     for name, clip in clips:
-        dump(os.path.join(ASSETS, "Animations", "CharPos", name + ".clip"), clip)
+        dump(out("Animations", "CharPos", name + ".clip"), clip)
 
     def on(trigger, to, value=None):
         t = {"to": to, "trigger": trigger}
@@ -662,13 +654,14 @@ def position_controller():
             triggers.append(t["trigger"])
     states = [{"name": n, "clip": "Animations/CharPos/%s" % n,
                **({} if n == "Idle" else {"transitions": [{"to": "Idle", "exit": True}]})} for n, _ in clips]
-    dump(os.path.join(ASSETS, "Animators", "CharPos.controller"),
+    dump(out("Animators", "CharPos.controller"),
          {"ints": ["posIdx"], "triggers": triggers, "defaultState": "Idle", "states": states, "anyState": anys})
 
 
 # ---------------------------------------------------------------------------- particles
 
-# Extra effects the clips play ("Particle" + two digits; 17 and 18 are the battle's own).
+# Extra effects the clips play ("Particle" + two digits; 17 and 18, the battle's own, come from
+# make_hit_assets.py).
 PARTICLES = {
     1: dict(duration=0.5, lifetime=0.5, speed=2.5, particleSize=0.22, burst=14, startColor="#FFFFFF", endColor="#FFE08000"),
     2: dict(duration=0.3, lifetime=0.3, speed=3.5, particleSize=0.15, burst=10, startColor="#FFF4C0", endColor="#FF804000"),
@@ -684,7 +677,7 @@ def particles():
     for n, f in PARTICLES.items():
         fields = {"loop": False, "playOnEnable": True, **f}
         life = round(max(f["duration"], f["lifetime"]) + 0.4, 2)
-        dump(os.path.join(ASSETS, "Prefabs", "Particles", "Particle%02d.json" % n), {"kind": "template", "root": {
+        dump(out("Prefabs", "Particles", "Particle%02d.json" % n), {"kind": "template", "root": {
             "name": "Particle%02d" % n, "components": [
                 {"type": "ParticleSystem", "fields": fields},
                 {"type": "PooledInstance", "fields": {"lifeTime": life}}]}})
@@ -706,7 +699,7 @@ def rebase(o, prefix):
 def check_scene(hero_numbers, enemy_names):
     """Three heroes and three enemies facing each other, to look at."""
     def load(path):
-        with open(os.path.join(ASSETS, path + ".json"), encoding="utf-8") as f:
+        with open(out(path + ".json"), encoding="utf-8") as f:
             return json.load(f)["root"]
     objects = [{"name": "Camera", "position": [0, 0.3, -12], "components": [{"type": "Camera", "fields": {
         "fieldOfView": 40, "backgroundColor": "#3A4A6A"}}]},
@@ -723,10 +716,11 @@ def check_scene(hero_numbers, enemy_names):
         place("Enemy%d" % i, "Prefabs/Characters/Enemys/" + name, (1.4, [1.3, -0.6, -2.5][i], 0), (0, 180, 0))
     for o in objects:
         set_layer(o, "Default")
-    dump(os.path.join(ASSETS, "Scenes", "ModelCheck.json"), {"kind": "scene", "objects": objects})
+    dump(out("Scenes", "ModelCheck.json"), {"kind": "scene", "objects": objects})
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     nums = heroes()
     names = enemies()
     model_controller("Hero", 1)

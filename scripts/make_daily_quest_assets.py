@@ -2,18 +2,19 @@
 """Writes the daily quests panel's designer data: the milestone faces "Sprites/UI/DailyQuest/
 RewardGold", "RewardGem" and "RewardKey01" (a gold coin, a gem and a key on a round plate), the
 quest point star, the check mark of a claimed line, the badge dot, and the quest line template
-"Prefabs/UI/DailyQuestLine". Run from the repository root; the files it writes are committed."""
+"Prefabs/UI/DailyQuestLine". It writes into assets/, or the folder given as --out; what it writes is
+committed."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 from make_buff_assets import disc, line, poly, rect, render, ring, star, union  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 from stage_scene.widgets import image, rect as ui_rect, text, ui  # noqa: E402
 from stage_scene.scene import comp, ref  # noqa: E402
 
-SPRITES = os.path.join("assets", "Sprites", "UI", "DailyQuest")
 FACE = 150  # a milestone face's pixels, which are also its size on the canvas
 
 GOLD, GOLD_DARK = (255, 202, 40), (191, 144, 0)
@@ -73,13 +74,15 @@ def quest_line():
 
 
 def main():
+    folder = out("Sprites", "UI", "DailyQuest")
     for name, layers in FACES.items():
-        write_rgba(os.path.join(SPRITES, name + ".png"), FACE, FACE, render(layers, FACE))
-    write_rgba(os.path.join(SPRITES, "Point.png"), 96, 96, render(POINT, 96))
-    write_rgba(os.path.join(SPRITES, "Check.png"), 128, 128, render(CHECK, 128))
-    write_rgba(os.path.join(SPRITES, "Badge.png"), 64, 64, render(BADGE, 64))
-    dump(os.path.join("assets", "Prefabs", "UI", "DailyQuestLine.json"), {"kind": "template", "root": quest_line()})
+        write_rgba(os.path.join(folder, name + ".png"), FACE, FACE, render(layers, FACE))
+    write_rgba(os.path.join(folder, "Point.png"), 96, 96, render(POINT, 96))
+    write_rgba(os.path.join(folder, "Check.png"), 128, 128, render(CHECK, 128))
+    write_rgba(os.path.join(folder, "Badge.png"), 64, 64, render(BADGE, 64))
+    dump(out("Prefabs", "UI", "DailyQuestLine.json"), {"kind": "template", "root": quest_line()})
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

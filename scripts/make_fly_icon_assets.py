@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Writes the flying reward icons "Sprites/FlyIcons/Gold", "Gem", "Key" and "QuestPoint": small
-pictures that burst from a reward button and fly to their counters. Run from the repository
-root; the files it writes are committed."""
+pictures that burst from a reward button and fly to their counters. It writes into assets/, or the
+folder given as --out; what it writes is committed."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from make_buff_assets import disc, line, poly, render, ring, star, union  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
-OUT = os.path.join("assets", "Sprites", "FlyIcons")
 SIZE = 96
 
 DARK_GOLD, GOLD, LIGHT_GOLD = (176, 118, 8), (250, 190, 30), (255, 232, 140)
@@ -39,8 +39,9 @@ ICONS = {
 
 def main():
     for name, layers in ICONS.items():
-        write_rgba(os.path.join(OUT, name + ".png"), SIZE, SIZE, render(layers, SIZE))
+        write_rgba(out("Sprites", "FlyIcons", name + ".png"), SIZE, SIZE, render(layers, SIZE))
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

@@ -1,18 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the reveal boards' designer data: the chest and card sprites, the chest's animator
-("open" shakes the chest, throws its lid off and lets the light out; "reset" puts it away), the
-hero card's animator ("reset" hides the card, "visible" pops it in) and the hero and skill card
-templates. Run from the repository root; the files it writes are committed."""
+"""Writes the reveal boards' designer data: the chest and card sprites, the chest's animator ("open"
+shakes the chest, throws its lid off and lets the light out; "reset" puts it away), the hero card's
+animator ("reset" hides the card, "visible" pops it in) and the hero and skill card templates. It
+writes into assets/, or the folder given as --out; what it writes is committed."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
-ASSETS = "assets"
-SPRITES = os.path.join(ASSETS, "Sprites", "UI", "Gacha")
 
 # The card, in canvas units; the board's grid uses the same size.
 CARD_W, CARD_H = 250, 330
@@ -89,13 +88,14 @@ def rays(count):
 
 
 def sprites():
-    mask(os.path.join(SPRITES, "CardFrame.png"), CARD_W, CARD_H, rounded(CARD_W, CARD_H, 28))
-    mask(os.path.join(SPRITES, "CardBorder.png"), CARD_W, CARD_H, frame(CARD_W, CARD_H, 28, 12))
-    mask(os.path.join(SPRITES, "ChestBody.png"), 420, 240, rounded(420, 240, 22))
-    mask(os.path.join(SPRITES, "ChestLid.png"), 440, 170, lid(440, 170))
-    mask(os.path.join(SPRITES, "ChestLock.png"), 90, 110, lock(90, 110))
-    mask(os.path.join(SPRITES, "Bar.png"), 40, 40, lambda x, y: True)
-    soft(os.path.join(SPRITES, "Glow.png"), 256, lambda d: max(0.0, 1 - d) ** 1.6)
+    folder = out("Sprites", "UI", "Gacha")
+    mask(os.path.join(folder, "CardFrame.png"), CARD_W, CARD_H, rounded(CARD_W, CARD_H, 28))
+    mask(os.path.join(folder, "CardBorder.png"), CARD_W, CARD_H, frame(CARD_W, CARD_H, 28, 12))
+    mask(os.path.join(folder, "ChestBody.png"), 420, 240, rounded(420, 240, 22))
+    mask(os.path.join(folder, "ChestLid.png"), 440, 170, lid(440, 170))
+    mask(os.path.join(folder, "ChestLock.png"), 90, 110, lock(90, 110))
+    mask(os.path.join(folder, "Bar.png"), 40, 40, lambda x, y: True)
+    soft(os.path.join(folder, "Glow.png"), 256, lambda d: max(0.0, 1 - d) ** 1.6)
     size = 256
     rows = []
     ray = rays(12)
@@ -103,7 +103,7 @@ def sprites():
         rows.append(0)
         for x in range(size):
             rows += [255, 255, 255, round(255 * ray(x + 0.5, y + 0.5, size))]
-    write_rgba(os.path.join(SPRITES, "Rays.png"), size, size, rows)
+    write_rgba(os.path.join(folder, "Rays.png"), size, size, rows)
 
 
 # --- clips and controllers
@@ -117,13 +117,13 @@ def scale(path, keys):
 
 
 def clip(folder, name, length, curves):
-    dump(os.path.join(ASSETS, "Animations", folder, name + ".clip"), {"length": length, "loop": False, "curves": curves})
+    dump(out("Animations", folder, name + ".clip"), {"length": length, "loop": False, "curves": curves})
 
 
 def controller(name, folder, triggers, default):
     """triggers: trigger -> state; every state plays the clip of its name and holds its end."""
     states = list(dict.fromkeys([default, *triggers.values()]))
-    dump(os.path.join(ASSETS, "Animators", name + ".controller"), {
+    dump(out("Animators", name + ".controller"), {
         "triggers": list(triggers), "defaultState": default,
         "states": [{"name": s, "clip": f"Animations/{folder}/{s}"} for s in states],
         "anyState": [{"to": s, "trigger": t} for t, s in triggers.items()]})
@@ -219,7 +219,7 @@ def char_card():
             node("ImageItem", [rect((0, 32), (196, 196)), image("#FFFFFFFF", keep_aspect=True)]),
         ], scale=HIDDEN),
         dict(COUNT, scale=HIDDEN)])
-    dump(os.path.join(ASSETS, "Prefabs", "UI", "GachaCharCard.json"), {"kind": "template", "root": root})
+    dump(out("Prefabs", "UI", "GachaCharCard.json"), {"kind": "template", "root": root})
 
 
 def skill_card():
@@ -231,10 +231,11 @@ def skill_card():
                                {"type": "Shadow", "fields": {"effectColor": "#FFFFFFB0", "effectDistance": [6, -6]}}]),
         ]),
         COUNT])
-    dump(os.path.join(ASSETS, "Prefabs", "UI", "GachaSkillCard.json"), {"kind": "template", "root": root})
+    dump(out("Prefabs", "UI", "GachaSkillCard.json"), {"kind": "template", "root": root})
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     sprites()
     chest()
     card()

@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
 """Writes the battle HUD's designer data: the damage-number template with its "rise" and "crit"
-animations, and the combo popup's animator. Run from the repository root; the files it writes
-are committed."""
+animations, and the combo popup's animator. It writes into assets/, or the folder given as --out;
+what it writes is committed."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 
-ASSETS = "assets"
 NUMBER_LIFETIME = 0.8  # seconds of game time before a number goes back to the pool
 
 
 def clip(folder, name, length, curves, loop=False):
-    dump(os.path.join(ASSETS, "Animations", folder, name + ".clip"), {"length": length, "loop": loop, "curves": curves})
+    dump(out("Animations", folder, name + ".clip"), {"length": length, "loop": loop, "curves": curves})
 
 
 def curve(path, prop, keys):
@@ -26,7 +26,7 @@ def scale_keys(keys):
 
 
 def controller(name, triggers, states, any_state, default):
-    dump(os.path.join(ASSETS, "Animators", name + ".controller"),
+    dump(out("Animators", name + ".controller"),
          {"triggers": triggers, "defaultState": default, "states": states, "anyState": any_state})
 
 
@@ -45,7 +45,7 @@ def damage_number():
         {"name": "Rise", "clip": "Animations/DmgText/Rise"},
         {"name": "Crit", "clip": "Animations/DmgText/Crit"},
     ], [{"to": "Rise", "trigger": "rise"}, {"to": "Crit", "trigger": "crit"}], "Idle")
-    dump(os.path.join(ASSETS, "Prefabs", "Battle", "DmgText.json"), {"kind": "template", "root": {
+    dump(out("Prefabs", "Battle", "DmgText.json"), {"kind": "template", "root": {
         "name": "DmgText",
         "components": [
             {"type": "Animator", "fields": {"controller": "Animators/DmgText"}},
@@ -69,5 +69,6 @@ def combo_popup():
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     damage_number()
     combo_popup()

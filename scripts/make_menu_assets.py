@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the menu's designer data: the tab bar's pictograms (shop, heroes, play, skills, the
-locked fifth tab), the lock cover and the "new" badge, the play panel's item icons (daily
-quests, daily rewards), the options gear and its dropdown's arrow, and the animators of the open tab (a pop each time it opens) and of the
-badge (a slow pulse of its border). Pictograms are white so that the tab tints them. Run from
-the repository root; the files it writes are committed."""
+"""Writes the menu's designer data: the tab bar's pictograms (shop, heroes, play, skills, the locked
+fifth tab), the lock cover and the "new" badge, the play panel's item icons (daily quests, daily
+rewards), the options gear and its dropdown's arrow, and the animators of the open tab (a pop each
+time it opens) and of the badge (a slow pulse of its border). Pictograms are white so that the tab
+tints them. It writes into assets/, or the folder given as --out; what it writes is committed."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 from make_buff_assets import WHITE, disc, line, minus, poly, rect, render, ring, rounded, star, sword, union  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
-OUT = os.path.join("assets", "Sprites", "Menu")
 SIZE = 128
 RED = (229, 57, 53)
 
@@ -99,17 +99,18 @@ def scale(path, keys):
 
 def one_state(name, state, length, loop, curves):
     """A controller of one state, played from the start at every activation."""
-    dump(os.path.join("assets", "Animations", name, state + ".clip"), {"length": length, "loop": loop, "curves": curves})
-    dump(os.path.join("assets", "Animators", name + ".controller"), {
+    dump(out("Animations", name, state + ".clip"), {"length": length, "loop": loop, "curves": curves})
+    dump(out("Animators", name + ".controller"), {
         "triggers": [], "defaultState": state, "states": [{"name": state, "clip": "Animations/%s/%s" % (name, state)}]})
 
 
 def main():
     for name, layers in SPRITES.items():
-        write_rgba(os.path.join(OUT, name + ".png"), SIZE, SIZE, render(layers()))
+        write_rgba(out("Sprites", "Menu", name + ".png"), SIZE, SIZE, render(layers()))
     one_state("MenuTabFocus", "Pop", 0.25, False, [scale("Look", [(0, 0.85), (0.15, 1.08), (0.25, 1)])])
     one_state("MenuBadge", "Pulse", 1.2, True, [scale("Border", [(0, 1), (0.6, 1.25), (1.2, 1)])])
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the shop's designer data: the currency icons of the resource bar, the daily bundles'
-icons, the pack and gacha icons, the shared currency-changed channel and the animator of the
-display shown after a daily hero or skill is bought. Run from the repository root; the files it
-writes are committed.
+icons, the pack and gacha icons, the shared currency-changed channel and the animator of the display
+shown after a daily hero or skill is bought. It writes into assets/, or the folder given as --out;
+what it writes is committed.
 
 Icons are drawn from simple shapes in their own colours (images show them untinted)."""
 import math
@@ -10,13 +10,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 
 from json_file import dump  # noqa: E402
 from make_buff_assets import disc, rect, render  # noqa: E402
 from png_file import write_rgba  # noqa: E402
 
-ASSETS = "assets"
-SPRITES = os.path.join(ASSETS, "Sprites", "UI", "Shop")
 PX = 128
 
 GOLD = (255, 196, 40)
@@ -108,20 +107,21 @@ def keys_pile(count):
 
 
 def sprites():
-    draw(os.path.join(SPRITES, "Gold.png"), coin_layers(0.5, 0.5, 0.44), 96)
-    draw(os.path.join(SPRITES, "Gem.png"), gem_layers(0.5, 0.5, 0.86, 0.8), 96)
-    draw(os.path.join(SPRITES, "Key.png"), key_layers(0.56, 0.5, 1.2), 96)
+    folder = out("Sprites", "UI", "Shop")
+    draw(os.path.join(folder, "Gold.png"), coin_layers(0.5, 0.5, 0.44), 96)
+    draw(os.path.join(folder, "Gem.png"), gem_layers(0.5, 0.5, 0.86, 0.8), 96)
+    draw(os.path.join(folder, "Key.png"), key_layers(0.56, 0.5, 1.2), 96)
     # The daily bundles by index: 600 gold, 10 keys, 50 keys.
-    draw(os.path.join(SPRITES, "Bundle01.png"), coins_pile(6))
-    draw(os.path.join(SPRITES, "Bundle02.png"), keys_pile(2))
-    draw(os.path.join(SPRITES, "Bundle03.png"), chest_layers(KEY_EDGE) + key_layers(0.5, 0.2, 0.7))
+    draw(os.path.join(folder, "Bundle01.png"), coins_pile(6))
+    draw(os.path.join(folder, "Bundle02.png"), keys_pile(2))
+    draw(os.path.join(folder, "Bundle03.png"), chest_layers(KEY_EDGE) + key_layers(0.5, 0.2, 0.7))
     for i in range(3):
-        draw(os.path.join(SPRITES, "GoldPack%02d.png" % (i + 1)), coins_pile([2, 4, 6][i]))
-        draw(os.path.join(SPRITES, "GemPack%02d.png" % (i + 1)), gems_pile([1, 3, 6][i]))
-    draw(os.path.join(SPRITES, "GachaKey01.png"), chest_layers(KEY_EDGE))
-    draw(os.path.join(SPRITES, "GachaKey02.png"), chest_layers(GOLD))
-    draw(os.path.join(SPRITES, "GachaGem01.png"), chest_layers(GEM_EDGE))
-    draw(os.path.join(SPRITES, "GachaGem02.png"), chest_layers(PURPLE))
+        draw(os.path.join(folder, "GoldPack%02d.png" % (i + 1)), coins_pile([2, 4, 6][i]))
+        draw(os.path.join(folder, "GemPack%02d.png" % (i + 1)), gems_pile([1, 3, 6][i]))
+    draw(os.path.join(folder, "GachaKey01.png"), chest_layers(KEY_EDGE))
+    draw(os.path.join(folder, "GachaKey02.png"), chest_layers(GOLD))
+    draw(os.path.join(folder, "GachaGem01.png"), chest_layers(GEM_EDGE))
+    draw(os.path.join(folder, "GachaGem02.png"), chest_layers(PURPLE))
 
 
 def curve(path, prop, keys):
@@ -134,7 +134,7 @@ SHOWN = 1.6
 
 
 def purchased_display():
-    base = os.path.join(ASSETS, "Animations", "ShopPurchased")
+    base = out("Animations", "ShopPurchased")
     hidden = [curve("Dim", "active", [(0, False)])] + [curve(p, "scale", [(0, [0, 0, 1])]) for p in DISPLAY]
     dump(os.path.join(base, "Hidden.clip"), {"length": 0.1, "loop": False, "curves": hidden})
     pop = [(0, [0, 0, 1]), (0.18, [1.15, 1.15, 1]), (0.3, [1, 1, 1]), (SHOWN - 0.2, [1, 1, 1]), (SHOWN, [0, 0, 1])]
@@ -143,7 +143,7 @@ def purchased_display():
         curve("Dim", "alpha", [(0, 0), (0.2, 0.7), (SHOWN - 0.2, 0.7), (SHOWN, 0)]),
         *[curve(p, "scale", pop) for p in DISPLAY]]})
     triggers = {"dailyChar": "ShowChar", "dailySkill": "ShowSkill"}
-    dump(os.path.join(ASSETS, "Animators", "ShopPurchased.controller"), {
+    dump(out("Animators", "ShopPurchased.controller"), {
         "triggers": list(triggers), "defaultState": "Hidden",
         "states": [{"name": "Hidden", "clip": "Animations/ShopPurchased/Hidden"}] +
                   [{"name": s, "clip": "Animations/ShopPurchased/Show", "transitions": [{"to": "Hidden", "exit": True}]}
@@ -153,11 +153,12 @@ def purchased_display():
 
 def channel():
     # The relay raises it and the shop listens to it: both reference this one file.
-    dump(os.path.join(ASSETS, "Channels", "CurrencyChanged.json"),
+    dump(out("Channels", "CurrencyChanged.json"),
          {"kind": "data", "type": "CurrencyChangedEventChannelSO", "fields": {}})
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     sprites()
     purchased_display()
     channel()

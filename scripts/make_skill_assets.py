@@ -1,21 +1,19 @@
 #!/usr/bin/env python3
 """Writes the battle's skill and camera designer data: the skill attack object templates
-"Prefabs/Skills/Skill01" to "Skill14" with their controller and clips, the clone storm's
-controller "Animators/CharacterClone" and glow material "Materials/LightMaterial", and the
-camera rig's controller "Animators/CameraRig" with its shakes and angles. Run from the
-repository root; the files it writes are committed."""
-import json
+"Prefabs/Skills/Skill01" to "Skill14" with their controller and clips, the clone storm's controller
+"Animators/CharacterClone" and glow material "Materials/LightMaterial", and the camera rig's
+controller "Animators/CameraRig" with its shakes and angles. It writes into assets/, or the folder
+given as --out; what it writes is committed."""
 import os
+import sys
 
-ASSETS = "assets"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
+from json_file import dump  # noqa: E402
 
 
 def write(rel, data):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    dump(out(rel), data)
 
 
 def key(t, v):
@@ -316,4 +314,5 @@ def main():
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the skill screen's designer data: the skill icons "Sprites/UI/SkillIcon/Icon01" to
-"Icon14" (one per "Icon" name of the skill table, a badge with a pictogram of the skill's attack
-in its colours), the colour circles "Sprites/UI/CircleRed", "CircleBlu" and "CircleYel", the list
-button template "Prefabs/UI/SkillButton" and the popup's level-up animator "Animators/SkillUI".
-Run from the repository root; the files it writes are committed."""
+"Icon14" (one per "Icon" name of the skill table, a badge with a pictogram of the skill's attack in
+its colours), the colour circles "Sprites/UI/CircleRed", "CircleBlu" and "CircleYel", the list
+button template "Prefabs/UI/SkillButton" and the popup's level-up animator "Animators/SkillUI". It
+writes into assets/, or the folder given as --out; what it writes is committed."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 from make_buff_assets import (BLUE, RED, WHITE, YELLOW, disc, line, poly, render, ring, rounded,  # noqa: E402
                               scale_keys, star, union)
@@ -16,7 +17,6 @@ from stage_scene.widgets import fill, image, rect, text, ui  # noqa: E402
 from stage_scene.scene import comp  # noqa: E402
 from stage_scene.s83_skill_screen import card_bar  # noqa: E402
 
-ASSETS = "assets"
 ICON_SIZE = 160
 CIRCLE_SIZE = 96
 
@@ -170,15 +170,15 @@ def lv_up_controller():
     base = "Animations/SkillUI/"
     top = "PopupWindow/Top"
     flash = "PopupWindow/Top/LvUpFlash"
-    dump(os.path.join(ASSETS, base + "Idle.clip"), {"length": 0.1, "loop": False, "curves": [
+    dump(out(base + "Idle.clip"), {"length": 0.1, "loop": False, "curves": [
         {"path": top, "property": "scale", "keys": scale_keys([(0, 1)])},
         {"path": flash, "property": "active", "keys": [{"time": 0, "value": False}]}]})
-    dump(os.path.join(ASSETS, base + "LvUp.clip"), {"length": 2.0, "loop": False, "curves": [
+    dump(out(base + "LvUp.clip"), {"length": 2.0, "loop": False, "curves": [
         {"path": top, "property": "scale", "keys": scale_keys([(0, 1), (0.25, 1.08), (0.5, 1), (0.9, 1), (1.15, 1.12),
                                                                (1.45, 1), (2.0, 1)])},
         {"path": flash, "property": "active", "keys": [{"time": 0, "value": True}, {"time": 1.9, "value": False}]},
         {"path": flash, "property": "scale", "keys": scale_keys([(0, 0.2), (1.1, 0.2), (1.5, 1.3), (1.9, 1.6)])}]})
-    dump(os.path.join(ASSETS, "Animators/SkillUI.controller"), {
+    dump(out("Animators/SkillUI.controller"), {
         "triggers": ["lvUp"], "defaultState": "Idle",
         "states": [{"name": "Idle", "clip": base + "Idle"},
                    {"name": "LvUp", "clip": base + "LvUp", "transitions": [{"to": "Idle", "exit": True}]}],
@@ -187,17 +187,18 @@ def lv_up_controller():
 
 def main():
     for name, (badge, pictogram) in SKILL_ICONS.items():
-        write_rgba(os.path.join(ASSETS, "Sprites/UI/SkillIcon/Icon%s.png" % name), ICON_SIZE, ICON_SIZE,
+        write_rgba(out("Sprites/UI/SkillIcon/Icon%s.png" % name), ICON_SIZE, ICON_SIZE,
                    render(icon(badge, pictogram), ICON_SIZE))
     for name, color in (("Red", RED), ("Blu", BLUE), ("Yel", YELLOW)):
-        write_rgba(os.path.join(ASSETS, "Sprites/UI/Circle%s.png" % name), CIRCLE_SIZE, CIRCLE_SIZE,
+        write_rgba(out("Sprites/UI/Circle%s.png" % name), CIRCLE_SIZE, CIRCLE_SIZE,
                    render(circle(color), CIRCLE_SIZE))
-    write_rgba(os.path.join(ASSETS, "Sprites/UI/SkillScreen/ButtonLight.png"), *light_strip())
+    write_rgba(out("Sprites/UI/SkillScreen/ButtonLight.png"), *light_strip())
     for name, layers, size in (("UpgradeArrow", upgrade_arrow(), 64), ("Lock", lock(), 96), ("BadgeNew", badge_new(), 48)):
-        write_rgba(os.path.join(ASSETS, "Sprites/UI/SkillScreen/%s.png" % name), size, size, render(layers, size))
-    dump(os.path.join(ASSETS, "Prefabs/UI/SkillButton.json"), {"kind": "template", "root": skill_button()})
+        write_rgba(out("Sprites/UI/SkillScreen/%s.png" % name), size, size, render(layers, size))
+    dump(out("Prefabs/UI/SkillButton.json"), {"kind": "template", "root": skill_button()})
     lv_up_controller()
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

@@ -4,10 +4,10 @@ skill of the skill table: a short seamless loop of the skill's effect (the look 
 has, see make_skill_assets.py) cast by a small hero at the left on an enemy at the right. Also
 writes the scene "VideoCheck", which plays every clip at once (`linkbattle --scene VideoCheck`).
 
-Frames are drawn here and encoded to Ogg Theora by theora_encoder_example (Debian's
-libtheora-bin). The encoder numbers its stream at random; the stream is renumbered afterwards so
-that the same drawing always gives the same file. Run from the repository root; the files it
-writes are committed."""
+Frames are drawn here and encoded to Ogg Theora by theora_encoder_example (Debian's libtheora-bin).
+The encoder numbers its stream at random; the stream is renumbered afterwards so that the same
+drawing always gives the same file. It writes into assets/, or the folder given as --out; what it
+writes is committed."""
 import csv
 import math
 import os
@@ -17,12 +17,12 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args, source  # noqa: E402
 from json_file import dump  # noqa: E402
 from make_skill_assets import SKILL_LOOKS  # noqa: E402
 from stage_scene.scene import comp, ref  # noqa: E402
 from stage_scene.widgets import fill, image, rect, text, ui  # noqa: E402
 
-OUT = "assets/Video"
 W, H = 192, 128      # picture size in pixels
 FPS = 15
 SECONDS = 2.0        # one loop
@@ -359,7 +359,7 @@ def encode(frames_yuv, path):
 
 
 def skill_table():
-    with open("assets/Datas/SkillData.csv", encoding="utf-8-sig") as f:
+    with open(source("Datas", "SkillData.csv"), encoding="utf-8-sig") as f:
         return [(int(row["Number"]), row["Property"]) for row in csv.DictReader(f)]
 
 
@@ -379,11 +379,10 @@ def check_scene(names):
     title = ui("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(1000, 80)), text("Skill previews", 56, bold=True)])
     canvas = ui("Canvas", [comp("RectTransform"), comp("Canvas", sortingOrder=10, referenceWidth=1080)],
                 [ui("Backdrop", [fill(), image("#2B2F45FF")]), title] + tiles)
-    dump("assets/Scenes/VideoCheck.json", {"kind": "scene", "objects": [canvas]})
+    dump(out("Scenes", "VideoCheck.json"), {"kind": "scene", "objects": [canvas]})
 
 
-def main():
-    only = set(sys.argv[1:])
+def main(only):
     table = skill_table()
     check_scene(["Skill%02d" % (number - 11000) for number, _ in table])
     for number, prop in table:
@@ -392,10 +391,12 @@ def main():
         if only and name not in only:
             continue
         frames = [rgb_to_yuv420(draw(num, prop, i / FPS).px) for i in range(FRAMES)]
-        path = os.path.join(OUT, name + ".ogv")
+        path = out("Video", name + ".ogv")
         encode(frames, path)
         print("%s: %d frames, %d bytes" % (path, FRAMES, os.path.getsize(path)))
 
 
 if __name__ == "__main__":
-    main()
+    args = parse_args(__doc__, lambda p: p.add_argument("clips", nargs="*", metavar="SkillNN",
+                                                        help="encode only these clips (default: every one)"))
+    main(set(args.clips))

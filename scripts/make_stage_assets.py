@@ -1,24 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the battle scene's own designer data: the wave row's enemy icons and the turn marker
-over the combatant whose turn it is. Run from the repository root; the files it writes are
-committed."""
+"""Writes the battle scene's own designer data: the wave row's enemy icons and the turn marker over
+the combatant whose turn it is. It writes into assets/, or the folder given as --out; what it writes
+is committed."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 
 from make_board_assets import coverage, write_png  # noqa: E402
 
-ASSETS = "assets"
 PX = 100
 
 
 def icons():
     """Enemy icons: 00 a passed enemy (a hollow ring with a cross), 01 an ordinary one (a disc),
     02 to 04 a boss of grade 1 to 3 (a disc with one to three notches cut in its top)."""
-    base = os.path.join(ASSETS, "Sprites", "Wave")
+    base = out("Sprites", "Wave")
     c = PX / 2
 
     def disc(x, y):
@@ -61,7 +61,7 @@ def turn_marker():
             return abs(x - c) <= 13
         return 40 <= y <= 92 and abs(x - c) <= (92 - y) * 0.8
 
-    write_png(os.path.join(ASSETS, "Sprites", "Battle", "TurnArrow.png"), PX, lambda x, y: coverage(arrow, x, y))
+    write_png(out("Sprites", "Battle", "TurnArrow.png"), PX, lambda x, y: coverage(arrow, x, y))
 
     def keys(pairs):
         return [{"time": t, "value": list(v)} for t, v in pairs]
@@ -76,14 +76,14 @@ def turn_marker():
                                                                  (TURN_MARKER_LIFETIME, (0, 0.25, 0))])}]}
     idle = {"length": 0.1, "loop": False, "curves": [
         {"path": "Arrow", "property": "scale", "keys": keys([(0, (0, 0, 1)), (0.1, (0, 0, 1))])}]}
-    dump(os.path.join(ASSETS, "Animations", "TurnArrow", "Blink.clip"), blink)
-    dump(os.path.join(ASSETS, "Animations", "TurnArrow", "Idle.clip"), idle)
-    dump(os.path.join(ASSETS, "Animators", "TurnArrow.controller"), {
+    dump(out("Animations", "TurnArrow", "Blink.clip"), blink)
+    dump(out("Animations", "TurnArrow", "Idle.clip"), idle)
+    dump(out("Animators", "TurnArrow.controller"), {
         "triggers": ["blink"], "defaultState": "Idle",
         "states": [{"name": "Idle", "clip": "Animations/TurnArrow/Idle"},
                    {"name": "Blink", "clip": "Animations/TurnArrow/Blink"}],
         "anyState": [{"to": "Blink", "trigger": "blink"}]})
-    dump(os.path.join(ASSETS, "Prefabs", "Battle", "TurnArrow.json"), {"kind": "template", "root": {
+    dump(out("Prefabs", "Battle", "TurnArrow.json"), {"kind": "template", "root": {
         "name": "TurnArrow",
         "components": [{"type": "Animator", "fields": {"controller": "Animators/TurnArrow"}},
                        {"type": "PooledInstance", "fields": {"lifeTime": TURN_MARKER_LIFETIME}}],
@@ -92,5 +92,6 @@ def turn_marker():
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     icons()
     turn_marker()

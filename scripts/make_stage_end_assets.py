@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the designers' data of the stage end and the warnings: the coin and key icons, the
-stage panel's animator with its clear and fail screens, and the warnings' animator. Run from
-the repository root; the files it writes are committed.
+"""Writes the designers' data of the stage end and the warnings: the coin and key icons, the stage
+panel's animator with its clear and fail screens, and the warnings' animator. It writes into
+assets/, or the folder given as --out; what it writes is committed.
 
 The stage panel's states: "enter" pops the stage number in, "start" shrinks it away, "clear"
 and "fail" pop the reward screen in (titles, rows and buttons of a win or a loss shown, the
@@ -12,8 +12,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 
-from make_board_assets import ASSETS, PX, coverage, dump, write_png  # noqa: E402
+from make_board_assets import PX, coverage, dump, write_png  # noqa: E402
 
 
 def coin(px, py):
@@ -30,7 +31,7 @@ def key(px, py):
 
 
 def sprites():
-    base = os.path.join(ASSETS, "Sprites", "StageEnd")
+    base = out("Sprites", "StageEnd")
     write_png(os.path.join(base, "Coin.png"), PX, lambda x, y: coverage(coin, x, y))
     write_png(os.path.join(base, "Key.png"), PX, lambda x, y: coverage(key, x, y))
 
@@ -51,7 +52,7 @@ POP = [(0, 0), (0.2, 1.1), (0.3, 1)]
 
 
 def stage_panel():
-    base = os.path.join(ASSETS, "Animations", "StageEnd")
+    base = out("Animations", "StageEnd")
 
     def clip(name, num, reward, length, extra=()):
         dump(os.path.join(base, name + ".clip"), {"length": length, "loop": False,
@@ -71,7 +72,7 @@ def stage_panel():
     clip("Clear", [(0, 0)], POP, 0.4, result(["Reward/Dim", *WIN_ONLY], LOSS_ONLY, "Reward/TitleClear"))
     clip("Fail", [(0, 0)], POP, 0.4, result(["Reward/Dim", *LOSS_ONLY], WIN_ONLY, "Reward/TitleFail"))
     triggers = {"reset": "Hidden", "enter": "Enter", "start": "Start", "clear": "Clear", "fail": "Fail"}
-    dump(os.path.join(ASSETS, "Animators", "StageEnd.controller"), {
+    dump(out("Animators", "StageEnd.controller"), {
         "triggers": list(triggers), "defaultState": "Hidden",
         "states": [{"name": s, "clip": "Animations/StageEnd/" + s} for s in triggers.values()],
         "anyState": [{"to": s, "trigger": t} for t, s in triggers.items()]})
@@ -83,7 +84,7 @@ SHOW, FADE_IN, HOLD, GONE = 0.0, 0.15, 1.35, 1.6
 
 
 def warnings():
-    base = os.path.join(ASSETS, "Animations", "Warning")
+    base = out("Animations", "Warning")
     dump(os.path.join(base, "Idle.clip"), {"length": 0.1, "loop": False,
                                            "curves": [curve(b, "active", [(0, False)]) for _, b in WARNINGS]})
     for _, banner in WARNINGS:
@@ -94,7 +95,7 @@ def warnings():
             curve(banner, "alpha", fade),
             curve(banner + "/Label", "alpha", fade),
             *others]})
-    dump(os.path.join(ASSETS, "Animators", "Warning.controller"), {
+    dump(out("Animators", "Warning.controller"), {
         "triggers": [t for t, _ in WARNINGS], "defaultState": "Idle",
         "states": [{"name": "Idle", "clip": "Animations/Warning/Idle"}] +
                   [{"name": b, "clip": "Animations/Warning/" + b, "transitions": [{"to": "Idle", "exit": True}]}
@@ -103,6 +104,7 @@ def warnings():
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     sprites()
     stage_panel()
     warnings()

@@ -1,19 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the step overlay's animator and clips: "Idle" hides every page; each step's trigger
-shows its page with a short pop ("tutReward", "gacha", "dailyReward", "shop"); "next" on the
-shop's page turns to the page that points at the shop's tab. The pages themselves are built
-with the battle scene (scripts/stage_scene/tutorial_steps.py). Run from the repository root;
-the files it writes are committed."""
+"""Writes the step overlay's animator and clips: "Idle" hides every page; each step's trigger shows
+its page with a short pop ("tutReward", "gacha", "dailyReward", "shop"); "next" on the shop's page
+turns to the page that points at the shop's tab. The pages themselves are built with the battle
+scene (scripts/stage_scene/tutorial_steps.py). It writes into assets/, or the folder given as --out;
+what it writes is committed."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_paths import out, parse_args  # noqa: E402
 from json_file import dump  # noqa: E402
 
 from stage_scene.tutorial_steps import PAGES  # noqa: E402
 
-ASSETS = "assets"
-CLIPS = os.path.join(ASSETS, "Animations", "TutorialSteps")
 POP = [(0.0, 0.86), (0.14, 1.05), (0.26, 1.0)]
 
 
@@ -26,7 +25,7 @@ def clip(page):
     if page:
         curves.append({"path": page + "/Card", "property": "scale",
                        "keys": [{"time": t, "value": [s, s, 1]} for t, s in POP]})
-    dump(os.path.join(CLIPS, (page or "Idle") + ".clip"),
+    dump(out("Animations", "TutorialSteps", (page or "Idle") + ".clip"),
          {"length": POP[-1][0] if page else 0.1, "loop": False, "curves": curves})
 
 
@@ -42,10 +41,11 @@ def main():
         states.append(state)
     any_state = [{"to": page, "trigger": PAGES[page][4]} for page in PAGES if PAGES[page][4]]
     any_state.append({"to": "Idle", "trigger": "idle"})
-    dump(os.path.join(ASSETS, "Animators", "TutorialSteps.controller"), {
+    dump(out("Animators", "TutorialSteps.controller"), {
         "triggers": ["tutReward", "gacha", "dailyReward", "shop", "idle", "next"], "defaultState": "Idle",
         "states": states, "anyState": any_state})
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

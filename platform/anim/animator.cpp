@@ -1,5 +1,7 @@
 #include "platform/anim/animator.h"
 
+#include <cstring>
+
 #include "platform/anim/animation_loaders.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/log.h"
@@ -18,6 +20,13 @@ namespace {
 // Clip ends (wraps and exit transitions) one animator may pass in one frame; a cycle of empty
 // states or a tiny looping clip after a long stall stops here and goes on next frame.
 constexpr int kMaxClipEndsPerFrame = 64;
+
+// The same bits (so -0 and 0 differ): a curve held at its end writes the same pose every frame,
+// and a pose written again unchanged would mark the object moved.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 Animator::Animator() = default;
@@ -232,10 +241,17 @@ void Animator::SampleCurves(const AnimatorState& s, float time) {
     Object* target = curveTargets_[i].get();
     if (!target) continue;
     const CurveValue v = curves[i].Sample(time);
+    Transform& t = target->transform();
     switch (curves[i].property) {
-      case CurveProperty::Position: target->transform().SetLocalPosition(ClipCurve::AsVec3(v)); break;
-      case CurveProperty::Rotation: target->transform().SetLocalEulerAngles(ClipCurve::AsVec3(v)); break;
-      case CurveProperty::Scale: target->transform().SetLocalScale(ClipCurve::AsVec3(v)); break;
+      case CurveProperty::Position:
+        if (const Vec3 p = ClipCurve::AsVec3(v); !SameBits(p, t.localPosition())) t.SetLocalPosition(p);
+        break;
+      case CurveProperty::Rotation:
+        if (const Quat q = Quat::Euler(ClipCurve::AsVec3(v)); !SameBits(q, t.localRotation())) t.SetLocalRotation(q);
+        break;
+      case CurveProperty::Scale:
+        if (const Vec3 s = ClipCurve::AsVec3(v); !SameBits(s, t.localScale())) t.SetLocalScale(s);
+        break;
       case CurveProperty::Active: {
         const bool shown = v[0] > 0.5f;
         if (target->activeSelf() != shown) target->SetActive(shown);

@@ -175,6 +175,15 @@ const Json* JsonFieldReader::Take(std::string_view name, std::string& path) {
   return it == f.value->end() ? nullptr : &*it;
 }
 
+const Json* JsonFieldReader::Peek(std::string_view name) const {
+  const Frame& f = stack_.back();
+  if (!f.value) return nullptr;
+  if (f.value->is_array()) return f.next < f.value->size() ? &(*f.value)[f.next] : nullptr;
+  if (!f.value->is_object()) return nullptr;
+  auto it = f.value->find(name);
+  return it == f.value->end() ? nullptr : &*it;
+}
+
 void JsonFieldReader::CheckUnclaimed(const Frame& f) {
   if (!f.value || !f.value->is_object()) return;
   for (auto it = f.value->begin(); it != f.value->end(); ++it) {
@@ -253,19 +262,15 @@ void JsonFieldReader::Field(std::string_view name, Quat& v) {
 }
 
 void JsonFieldReader::Field(std::string_view name, Color& v) {
-  Frame& f = stack_.back();
-  // A colour may also be "#RRGGBB" or "#RRGGBBAA".
-  if (f.value && f.value->is_object()) {
-    auto it = f.value->find(name);
-    if (it != f.value->end() && it->is_string()) {
-      std::string path = f.path.empty() ? std::string(name) : f.path + "." + std::string(name);
-      f.claimed.emplace_back(name);
-      Color c;
-      if (!Color::FromHex(it->get_ref<const std::string&>().c_str(), c))
-        return Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + it->get<std::string>() + "\"");
-      v = c;
-      return;
-    }
+  // A colour may also be "#RRGGBB" or "#RRGGBBAA", in a list as anywhere else.
+  if (const Json* j = Peek(name); j && j->is_string()) {
+    std::string path;
+    Take(name, path);
+    Color c;
+    if (!Color::FromHex(j->get_ref<const std::string&>().c_str(), c))
+      return Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + j->get<std::string>() + "\"");
+    v = c;
+    return;
   }
   float c[4] = {1, 1, 1, 1};
   std::size_t n;
@@ -303,15 +308,8 @@ void JsonFieldReader::Argument(CallArg& arg) {
 }
 
 void JsonFieldReader::EnumField(std::string_view name, std::int32_t& v, std::span<const std::string_view> names) {
-  Frame& f = stack_.back();
-  // A number is read as before; a name is looked up.
-  const Json* j = nullptr;
-  if (f.value && f.value->is_object()) {
-    auto it = f.value->find(name);
-    if (it != f.value->end()) j = &*it;
-  } else if (f.value && f.value->is_array() && f.next < f.value->size()) {
-    j = &(*f.value)[f.next];
-  }
+  // A number is read as a whole number; a name is looked up.
+  const Json* j = Peek(name);
   if (!j || !j->is_string()) return Field(name, v);
   std::string path;
   Take(name, path);

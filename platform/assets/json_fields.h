@@ -106,6 +106,8 @@ class JsonFieldReader : public FieldVisitor {
     std::size_t next = 0;             // the next list element
     std::vector<std::string> claimed; // keys a field asked for
   };
+  // The next value: the named key of an object, or a list's next element; null when absent.
+  const Json* Peek(std::string_view name) const;
   const Json* Take(std::string_view name, std::string& path);
   void Fail(const std::string& path, const std::string& what);
   void CheckUnclaimed(const Frame& f);

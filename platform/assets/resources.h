@@ -22,7 +22,7 @@ class Resources {
   // Reads the file at `file` (a real path) into a new resource, or nullptr when it is not of
   // this kind; `path` is the resource path without extension.
   using Loader = std::function<std::shared_ptr<Resource>(const std::filesystem::path& file, const std::string& path)>;
-  // Makes a resource for a path that has no file, or nullptr (used for generated sprites).
+  // Makes a resource for a path that has no file, or nullptr (the missing-picture sprite).
   using Generator = std::function<std::shared_ptr<Resource>(const std::string& path)>;
 
   template <class T>

@@ -1,6 +1,6 @@
 // A sprite: a picture the UI and the board draw. Either an image file (png; the renderer loads
-// its pixels), pixels made at run time (a video frame), or, where no art exists, a generated
-// picture: a coloured shape with a short label.
+// its pixels), pixels made at run time (a video frame), or neither: a path with no readable
+// picture, drawn as the plain missing-picture mark.
 #pragma once
 
 #include <memory>
@@ -12,24 +12,18 @@
 
 namespace platform {
 
-enum class SpriteShape : int { Rect, RoundedRect, Circle, Diamond };
-
 class Sprite : public Resource {
  public:
   ~Sprite() override;
 
   Vec2 pixelSize{64, 64};       // width and height in pixels
   float pixelsPerUnit = 100;    // pixels per world unit (UI native size is pixelSize * 100 / this)
-  std::string imageFile;        // absolute path of the png, empty for a generated sprite
+  std::string imageFile;        // absolute path of the png, empty when there is none
   // Pixels made at run time, drawn in place of a file; an empty picture draws nothing.
   std::shared_ptr<PixelImage> pixels;
 
-  // --- generated sprites (imageFile empty)
-  bool generated = false;
-  Color color = Color::White();   // fill of the shape
-  SpriteShape shape = SpriteShape::Rect;
-  std::string label;              // drawn centred on the shape; may be empty
-  Color labelColor = Color::White();
+  // No picture of its own: drawn as the missing-picture mark.
+  bool missing() const { return imageFile.empty() && !pixels; }
 
   // Size a UI image takes at its native size.
   Vec2 NativeUiSize() const {
@@ -38,12 +32,12 @@ class Sprite : public Resource {
   }
 };
 
-// The picture generated for a sprite path that has no file ("Sprites/UI/HeroIcon/12001"), or
-// nullptr for paths outside "Sprites/". The colour is chosen stably from the path.
-std::shared_ptr<Sprite> GenerateSprite(const std::string& path);
+// What a sprite path with no readable picture loads as: a missing sprite 128 pixels square,
+// with one warning naming the path.
+std::shared_ptr<Sprite> MissingSprite(const std::string& path);
 
-// Registers the sprite kind (png files) and the generator with the resource loader; runs once,
-// also done by any use of Sprite.
+// Registers the sprite kind (png files) and the missing-picture stand-in with the resource
+// loader; runs once, also done by any use of Sprite.
 void RegisterSpriteKind();
 
 }  // namespace platform

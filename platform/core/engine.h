@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/quit_signals.h"
 #include "platform/core/routine.h"
 
 namespace platform {
@@ -58,7 +59,8 @@ class Engine {
   void SetFocus(bool focused);
   bool hasFocus() const { return focused_; }
   void RequestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
+  // A closed window's request, or a quit signal (quit_signals.h).
+  bool quitRequested() const { return quitRequested_ || QuitSignals::Received(); }
   // Runs every quit step, then destroys everything. Called once when the loop ends.
   void Quit();
 

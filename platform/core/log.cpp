@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -57,6 +59,10 @@ void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   for (auto& sink : s.sinks) sink->Write(level, text);
+}
+
+void Log::WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
+  Write(level, fmt::vformat(format, args));
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {

@@ -2,7 +2,7 @@
 // Lines go to every installed sink; tests install a capture sink and assert on it.
 #pragma once
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cstdint>
 #include <memory>
@@ -46,14 +46,23 @@ class Log {
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+  // Formatted lines ("{}" fields, checked against the arguments when compiled); the formatting
+  // itself is compiled once, in the log.
   template <class... A>
-  static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+  static void Info(fmt::format_string<A...> f, A&&... a) {
+    WriteFormatted(LogLevel::Info, f, fmt::make_format_args(a...));
+  }
   template <class... A>
-  static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+  static void Warning(fmt::format_string<A...> f, A&&... a) {
+    WriteFormatted(LogLevel::Warning, f, fmt::make_format_args(a...));
+  }
   template <class... A>
-  static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+  static void Error(fmt::format_string<A...> f, A&&... a) {
+    WriteFormatted(LogLevel::Error, f, fmt::make_format_args(a...));
+  }
 
   static void Write(LogLevel level, std::string_view text);
+  static void WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);
 
   // Sinks: the default is one StderrSink. Removing returns ownership to nobody.
   static void AddSink(std::shared_ptr<LogSink> sink);

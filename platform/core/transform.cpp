@@ -48,6 +48,7 @@ void Transform::DropCached() {
 }
 
 void Transform::MarkChanged() {
+  changedHere_ = true;
   subtreeChanged_ = true;
   for (Transform* t = parent(); t && !t->subtreeChanged_; t = t->parent()) t->subtreeChanged_ = true;
 }
@@ -55,6 +56,7 @@ void Transform::MarkChanged() {
 void Transform::ClearSubtreeChanged() {
   if (!subtreeChanged_) return;
   subtreeChanged_ = false;
+  changedHere_ = false;
   for (auto& c : owner_->children()) c->transform().ClearSubtreeChanged();
 }
 

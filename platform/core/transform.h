@@ -94,8 +94,10 @@ class Transform {
   // True when this object or a descendant changed since the last ClearSubtreeChanged here:
   // pose, parent, sibling order, activation, components added, removed or switched.
   bool subtreeChanged() const { return subtreeChanged_; }
+  // True when this object itself changed (not only a descendant) since then.
+  bool changedHere() const { return changedHere_; }
   void ClearSubtreeChanged();
-  // Marks this object and its ancestors changed.
+  // Marks this object changed, and its ancestors as holding a change.
   void MarkChanged();
 
  private:
@@ -120,6 +122,7 @@ class Transform {
   mutable std::uint8_t cached_ = 0;     // which kept values are current
   mutable bool cachedBelow_ = false;    // this object or a descendant keeps a value
   bool subtreeChanged_ = false;
+  bool changedHere_ = false;
 };
 
 }  // namespace platform

@@ -27,7 +27,7 @@ std::string GenericName(std::string_view base, const std::vector<TypeRef>& args)
   return s;
 }
 
-std::int32_t GraphBuilder::Add(Node node) {
+std::int32_t GraphBuilder::Add(Node&& node) {
   node.id = next_++;
   const std::int32_t id = node.id;
   graph_.Add(std::move(node));
@@ -37,11 +37,11 @@ std::int32_t GraphBuilder::Add(Node node) {
 std::shared_ptr<const ClassLayout> MakeLayout(bool system, std::string name, std::string library,
                                               std::vector<std::string> memberNames, std::vector<TypeInfo> memberTypes) {
   auto l = std::make_shared<ClassLayout>();
-  l->name = std::move(name);
-  l->libraryName = std::move(library);
+  l->name.assign(name);
+  l->libraryName.assign(library);
   l->isSystem = system;
-  l->memberNames = std::move(memberNames);
-  l->memberTypes = std::move(memberTypes);
+  l->memberNames.assign(memberNames.begin(), memberNames.end());
+  l->memberTypes.assign(memberTypes.begin(), memberTypes.end());
   return l;
 }
 
@@ -50,7 +50,8 @@ std::shared_ptr<const ClassLayout> GraphBuilder::Layout(bool system, std::string
   std::string key = fmt::format("{}|{}|{}|", system, name, library);
   for (const std::string& n : names) key += n + ",";
   auto it = layouts_.find(key);
-  if (it != layouts_.end() && it->second->memberTypes == types) return it->second;
+  if (it != layouts_.end() && std::equal(types.begin(), types.end(), it->second->memberTypes.begin(), it->second->memberTypes.end()))
+    return it->second;
   auto l = MakeLayout(system, std::move(name), std::move(library), std::move(names), std::move(types));
   layouts_[key] = l;
   return l;
@@ -87,12 +88,19 @@ MapShape MapShape::Of(const TypeRef& key, const TypeRef& value, bool keyIsEnum) 
   return s;
 }
 
-std::int32_t GraphBuilder::AddClass(std::shared_ptr<const ClassLayout> layout, std::vector<Value> values) {
-  Node n;
-  n.kind = Node::Kind::Class;
-  n.layout = std::move(layout);
-  n.values = std::move(values);
-  return Add(std::move(n));
+std::int32_t GraphBuilder::AddClass(const std::shared_ptr<const ClassLayout>& layout, std::initializer_list<Value> values) {
+  ValueList list = graph_.NewValues(values.size());
+  list.assign(values.begin(), values.end());
+  return AddClass(layout, std::move(list));
+}
+
+std::int32_t GraphBuilder::AddClass(const std::shared_ptr<const ClassLayout>& layout, ValueList values) {
+  const std::int32_t id = next_++;
+  Node* n = graph_.Emplace(id);
+  n->kind = Node::Kind::Class;
+  n->layout = layout;
+  n->values = std::move(values);
+  return id;
 }
 
 std::int32_t GraphBuilder::AddClass(std::string name, std::string library, std::vector<std::string> memberNames,
@@ -100,7 +108,8 @@ std::int32_t GraphBuilder::AddClass(std::string name, std::string library, std::
   Node n;
   n.kind = Node::Kind::Class;
   n.layout = Layout(false, std::move(name), std::move(library), std::move(memberNames), std::move(memberTypes));
-  n.values = std::move(values);
+  n.values = graph_.NewValues(values.size());
+  n.values.assign(values.begin(), values.end());
   return Add(std::move(n));
 }
 
@@ -109,16 +118,15 @@ std::int32_t GraphBuilder::AddSystemClass(std::string name, std::vector<std::str
   Node n;
   n.kind = Node::Kind::Class;
   n.layout = Layout(true, std::move(name), {}, std::move(memberNames), std::move(memberTypes));
-  n.values = std::move(values);
+  n.values = graph_.NewValues(values.size());
+  n.values.assign(values.begin(), values.end());
   return Add(std::move(n));
 }
 
 std::int32_t GraphBuilder::AddPrimitiveArray(PrimitiveType type, const std::vector<std::uint64_t>& elements) {
-  Node n;
-  n.kind = Node::Kind::Array;
-  n.lengths = {static_cast<std::int32_t>(elements.size())};
-  n.elementType = TypeInfo::Prim(type);
+  Node n = NewArray(TypeInfo::Prim(type), elements.size());
   const int size = PrimitiveSize(type);
+  n.primitiveData = StoreVector<std::uint8_t>(StoreAllocator<std::uint8_t>(graph_.Allocator()));
   n.primitiveData.reserve(elements.size() * static_cast<std::size_t>(size));
   for (std::uint64_t e : elements) {
     for (int b = 0; b < size; ++b) n.primitiveData.push_back(static_cast<std::uint8_t>(e >> (8 * b)));
@@ -126,17 +134,26 @@ std::int32_t GraphBuilder::AddPrimitiveArray(PrimitiveType type, const std::vect
   return Add(std::move(n));
 }
 
-std::int32_t GraphBuilder::AddArray(TypeInfo elementType, std::vector<Value> elements) {
+Node GraphBuilder::NewArray(const TypeInfo& elementType, std::size_t length) {
+  const StoreAllocator<char> store = graph_.Allocator();
   Node n;
   n.kind = Node::Kind::Array;
-  n.lengths = {static_cast<std::int32_t>(elements.size())};
-  n.elementType = std::move(elementType);
+  n.lengths = StoreVector<std::int32_t>(StoreAllocator<std::int32_t>(store));
+  n.lengths.push_back(static_cast<std::int32_t>(length));
+  n.elementType = {elementType.binaryType, elementType.primitive, Text(elementType.className, store),
+                   Text(elementType.libraryName, store)};
+  return n;
+}
+
+std::int32_t GraphBuilder::AddArray(const TypeInfo& elementType, ValueList elements) {
+  Node n = NewArray(elementType, elements.size());
   n.values = std::move(elements);
   return Add(std::move(n));
 }
 
-std::int32_t GraphBuilder::AddEnum(const std::string& name, const std::string& library, std::int32_t value) {
-  return AddClass(name, library, {"value__"}, {TypeInfo::Prim(PrimitiveType::Int32)}, {Value::Prim(Primitive::Int32(value))});
+std::int32_t GraphBuilder::AddEnum(std::string_view name, std::string_view library, std::int32_t value) {
+  return AddClass(std::string(name), std::string(library), {"value__"}, {TypeInfo::Prim(PrimitiveType::Int32)},
+                  {Value::Prim(Primitive::Int32(value))});
 }
 
 std::int32_t GraphBuilder::Comparer(const TypeRef& key, bool keyIsEnum) {
@@ -172,7 +189,7 @@ std::int32_t HashSizeFor(std::size_t entries) {
 std::int32_t GraphBuilder::AddDictionary(const TypeRef& key, const TypeRef& value, bool keyIsEnum,
                                          const std::vector<std::pair<Value, Value>>& entries) {
   const std::int32_t comparer = Comparer(key, keyIsEnum);
-  const std::string comparerName = graph_.Find(comparer)->layout->name;
+  const std::string comparerName(graph_.Find(comparer)->layout->name);
   const std::string pairName = GenericName("System.Collections.Generic.KeyValuePair", {key, value});
   std::vector<std::string> names = {"Version", "Comparer", "HashSize"};
   std::vector<TypeInfo> types = {TypeInfo::Prim(PrimitiveType::Int32), TypeInfo::SystemClass(comparerName),
@@ -180,8 +197,7 @@ std::int32_t GraphBuilder::AddDictionary(const TypeRef& key, const TypeRef& valu
   std::vector<Value> values = {Value::Prim(Primitive::Int32(static_cast<std::int32_t>(entries.size()))), Value::Ref(comparer),
                                Value::Prim(Primitive::Int32(HashSizeFor(entries.size())))};
   if (!entries.empty()) {
-    std::vector<Value> pairs;
-    pairs.reserve(entries.size());
+    ValueList pairs = graph_.NewValues(entries.size());
     for (const auto& [k, v] : entries) {
       pairs.push_back(Value::Inline(AddSystemClass(pairName, {"key", "value"}, {key.member, value.member}, {k, v})));
     }
@@ -199,7 +215,7 @@ std::int32_t GraphBuilder::AddDictionary(const MapShape& shape, const std::vecto
   for (const auto& [layout, id] : sharedComparers_)
     if (layout == shape.comparer.get()) comparer = id;
   if (comparer == 0) {
-    auto it = comparers_.find(shape.comparer->name);
+    auto it = comparers_.find(std::string(shape.comparer->name));
     if (it != comparers_.end()) {
       comparer = it->second;
     } else {
@@ -207,18 +223,16 @@ std::int32_t GraphBuilder::AddDictionary(const MapShape& shape, const std::vecto
       n.kind = Node::Kind::Class;
       n.layout = shape.comparer;
       comparer = Add(std::move(n));
-      comparers_.emplace(shape.comparer->name, comparer);
+      comparers_.emplace(std::string(shape.comparer->name), comparer);
     }
     sharedComparers_.emplace_back(shape.comparer.get(), comparer);
   }
-  std::vector<Value> values;
-  values.reserve(4);
+  ValueList values = graph_.NewValues(4);
   values.push_back(Value::Prim(Primitive::Int32(static_cast<std::int32_t>(entries.size()))));
   values.push_back(Value::Ref(comparer));
   values.push_back(Value::Prim(Primitive::Int32(HashSizeFor(entries.size()))));
   if (entries.empty()) return AddClass(shape.emptyMap, std::move(values));
-  std::vector<Value> pairs;
-  pairs.reserve(entries.size());
+  ValueList pairs = graph_.NewValues(entries.size());
   for (const auto& [k, v] : entries) pairs.push_back(Value::Inline(AddClass(shape.pair, {k, v})));
   values.push_back(Value::Ref(AddArray(shape.pairType, std::move(pairs))));
   return AddClass(shape.filledMap, std::move(values));

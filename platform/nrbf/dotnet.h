@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <map>
 #include <string>
@@ -60,9 +61,12 @@ class GraphBuilder {
  public:
   GraphBuilder() = default;
   // Room for about that many nodes.
-  explicit GraphBuilder(std::size_t nodes) { graph_.Reserve(nodes); }
-  // A class node of a shared layout; returns its id.
-  std::int32_t AddClass(std::shared_ptr<const ClassLayout> layout, std::vector<Value> values);
+  explicit GraphBuilder(std::size_t nodes) { graph_.Reserve(nodes, nodes * 2 * sizeof(Value) + 4096); }
+  // A class node of a shared layout; returns its id. The values go to the graph's store.
+  std::int32_t AddClass(const std::shared_ptr<const ClassLayout>& layout, std::initializer_list<Value> values);
+  std::int32_t AddClass(const std::shared_ptr<const ClassLayout>& layout, ValueList values);
+  // An empty list in the graph's store with room for n values, to fill and pass to AddClass or AddArray.
+  ValueList NewValues(std::size_t n) { return graph_.NewValues(n); }
   // A class node; returns its id. The layout is shared with earlier nodes of the same shape.
   std::int32_t AddClass(std::string name, std::string library, std::vector<std::string> memberNames,
                         std::vector<TypeInfo> memberTypes, std::vector<Value> values);
@@ -71,9 +75,9 @@ class GraphBuilder {
   // A one-dimensional array of fixed-size primitives.
   std::int32_t AddPrimitiveArray(PrimitiveType type, const std::vector<std::uint64_t>& elements);
   // A one-dimensional array of records or nulls (BinaryArray, or ArraySingleObject/String).
-  std::int32_t AddArray(TypeInfo elementType, std::vector<Value> elements);
+  std::int32_t AddArray(const TypeInfo& elementType, ValueList elements);
   // An enumeration value: a record of the enum's class with one Int32 "value__". Write it inline.
-  std::int32_t AddEnum(const std::string& name, const std::string& library, std::int32_t value);
+  std::int32_t AddEnum(std::string_view name, std::string_view library, std::int32_t value);
   // The default equality comparer of a key type, one per comparer class: later calls return the
   // same node, so every map with that key type shares it.
   std::int32_t Comparer(const TypeRef& key, bool keyIsEnum);
@@ -89,7 +93,9 @@ class GraphBuilder {
   Graph Take() { return std::move(graph_); }
 
  private:
-  std::int32_t Add(Node node);
+  std::int32_t Add(Node&& node);
+  // An array node of that length, its type and lengths kept in the graph's store.
+  Node NewArray(const TypeInfo& elementType, std::size_t length);
   std::shared_ptr<const ClassLayout> Layout(bool system, std::string name, std::string library,
                                             std::vector<std::string> names, std::vector<TypeInfo> types);
 

@@ -1,6 +1,8 @@
 #include "platform/nrbf/graph.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace platform::nrbf {
 
@@ -15,6 +17,14 @@ int PrimitiveSize(PrimitiveType type) {
   }
 }
 
+int Utf8SequenceLength(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 bool IsValidPrimitive(PrimitiveType type) {
   return PrimitiveSize(type) > 0 || type == PrimitiveType::Char || type == PrimitiveType::Decimal;
 }
@@ -22,13 +32,13 @@ bool IsValidPrimitive(PrimitiveType type) {
 Primitive Primitive::Double(double v) {
   std::uint64_t b;
   std::memcpy(&b, &v, 8);
-  return {PrimitiveType::Double, b, {}};
+  return {PrimitiveType::Double, b};
 }
 
 Primitive Primitive::Single(float v) {
   std::uint32_t b;
   std::memcpy(&b, &v, 4);
-  return {PrimitiveType::Single, b, {}};
+  return {PrimitiveType::Single, b};
 }
 
 bool Primitive::AsInteger(std::int64_t& out) const {
@@ -108,9 +118,79 @@ bool Graph::Add(Node&& node) {
   return true;
 }
 
-void Graph::Reserve(std::size_t nodes) {
+Node* Graph::Emplace(std::int32_t id) {
+  if (!index_.Insert(id, static_cast<std::uint32_t>(nodes_.size()))) return nullptr;
+  Node& n = nodes_.emplace_back();
+  n.id = id;
+  return &n;
+}
+
+Primitive Graph::AddDecimal(std::string_view text) {
+  decimals_.emplace_back(text);
+  return {PrimitiveType::Decimal, decimals_.size() - 1};
+}
+
+const std::string* Graph::DecimalText(const Primitive& decimal) const {
+  if (decimal.type != PrimitiveType::Decimal || decimal.bits >= decimals_.size()) return nullptr;
+  return &decimals_[static_cast<std::size_t>(decimal.bits)];
+}
+
+Graph::Graph() = default;
+
+Graph::Graph(const Graph& other) : Graph() {
+  rootId = other.rootId;
+  decimals_ = other.decimals_;
+  nodes_.reserve(other.nodes_.size());
+  for (const Node& n : other.nodes_) Add(Node(n));
+}
+
+Graph& Graph::operator=(const Graph& other) {
+  if (this != &other) {
+    Graph copy(other);
+    Swap(copy);
+  }
+  return *this;
+}
+
+// The nodes left here go before the store that holds their lists.
+Graph& Graph::operator=(Graph&& other) noexcept {
+  Graph taken(std::move(other));
+  Swap(taken);
+  return *this;
+}
+
+void Graph::Swap(Graph& other) noexcept {
+  std::swap(rootId, other.rootId);
+  std::swap(store_, other.store_);
+  std::swap(storeBytes_, other.storeBytes_);
+  std::swap(nodes_, other.nodes_);
+  std::swap(index_, other.index_);
+  std::swap(decimals_, other.decimals_);
+}
+
+void Graph::Reserve(std::size_t nodes, std::size_t storeBytes) {
   nodes_.reserve(nodes);
   index_.Reserve(nodes);
+  storeBytes_ = std::max(storeBytes_, storeBytes);
+}
+
+StoreAllocator<char> Graph::Allocator() {
+  if (!store_) store_ = std::make_shared<Store>(storeBytes_);
+  return StoreAllocator<char>(store_.get());
+}
+
+ValueList Graph::NewValues(std::size_t n) {
+  ValueList list{StoreAllocator<Value>(Allocator())};
+  list.reserve(n);
+  return list;
+}
+
+std::shared_ptr<ClassLayout> Graph::NewLayout() {
+  const StoreAllocator<char> store = Allocator();
+  void* at = store_->Allocate(sizeof(ClassLayout), alignof(ClassLayout));
+  // The store lets go of its memory whole and never destroys what it holds: everything in the
+  // layout is kept in the store too.
+  return std::shared_ptr<ClassLayout>(store_, ::new (at) ClassLayout(store));
 }
 
 }  // namespace platform::nrbf

@@ -49,7 +49,11 @@ class IdIndex {
     else if (!far_.empty()) far_.erase(id);
   }
 
-  void Reserve(std::size_t ids) { positive_.reserve(ids + 1); }
+  // Room for about that many ids each way (records count up, inline ones down).
+  void Reserve(std::size_t ids) {
+    positive_.reserve(ids + 1);
+    negative_.reserve(ids + 1);
+  }
 
  private:
   // The flat slot of `id`, grown when the id is near the ones stored so far; nullptr otherwise.

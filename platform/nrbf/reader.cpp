@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <bit>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -47,15 +49,27 @@ class Reader {
     return bytes_[pos_++];
   }
 
+  // A little-endian value of `size` bytes (1, 2, 4 or 8).
   std::uint64_t Fixed(int size) {
-    Need(static_cast<std::size_t>(size));
-    std::uint64_t v = 0;
-    for (int i = 0; i < size; ++i) v |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
-    pos_ += static_cast<std::size_t>(size);
+    switch (size) {
+      case 1: return U8();
+      case 2: return Load<std::uint16_t>();
+      case 4: return Load<std::uint32_t>();
+      default: return Load<std::uint64_t>();
+    }
+  }
+
+  template <class T>
+  T Load() {
+    static_assert(std::endian::native == std::endian::little, "the stream's numbers are little-endian");
+    Need(sizeof(T));
+    T v;
+    std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
     return v;
   }
 
-  std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4))); }
+  std::int32_t I32() { return static_cast<std::int32_t>(Load<std::uint32_t>()); }
 
   // A count that must fit in what remains, each item taking at least minBytes.
   std::size_t Count(std::string_view what, std::size_t minBytes) {
@@ -65,8 +79,8 @@ class Reader {
     return static_cast<std::size_t>(n);
   }
 
-  // The 7-bit length-prefixed UTF-8 string of the format.
-  std::string String() {
+  // The 7-bit length-prefixed UTF-8 string of the format, as it stands in the stream.
+  std::string_view StringBytes() {
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
       if (shift > 28) Fail("string length prefix too long");
@@ -76,10 +90,13 @@ class Reader {
       if ((b & 0x80) == 0) break;
     }
     Need(length);
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return s;
   }
+  std::string String() { return std::string(StringBytes()); }
+  // The same, kept in the graph's store.
+  Text StoreText() { return Text(StringBytes(), store_); }
 
   PrimitiveType PrimType(bool allowNullAndString = false) {
     const auto t = static_cast<PrimitiveType>(U8());
@@ -92,14 +109,14 @@ class Reader {
     Primitive p;
     p.type = type;
     if (type == PrimitiveType::Decimal) {
-      p.text = String();
+      p = graph_->AddDecimal(StringBytes());
     } else if (type == PrimitiveType::Char) {
       const std::uint8_t lead = U8();
-      const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-      if (extra < 0) Fail("malformed char");
-      Need(static_cast<std::size_t>(extra));
-      p.text.push_back(static_cast<char>(lead));
-      for (int i = 0; i < extra; ++i) p.text.push_back(static_cast<char>(bytes_[pos_++]));
+      const int length = Utf8SequenceLength(lead);
+      if (length == 0) Fail("malformed char");
+      Need(static_cast<std::size_t>(length - 1));
+      p.bits = lead;
+      for (int i = 1; i < length; ++i) p.bits |= std::uint64_t{bytes_[pos_++]} << (8 * i);
     } else {
       p.bits = Fixed(PrimitiveSize(type));
       if (type == PrimitiveType::Boolean && p.bits > 1) p.bits = 1;
@@ -123,15 +140,14 @@ class Reader {
   }
 
   TypeInfo ReadAdditionalInfo(BinaryType bt) {
-    TypeInfo t;
-    t.binaryType = bt;
+    TypeInfo t{bt, PrimitiveType::Int32, Text(store_), Text(store_)};
     switch (bt) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: t.primitive = PrimType(); break;
-      case BinaryType::SystemClass: t.className = String(); break;
+      case BinaryType::SystemClass: t.className = StoreText(); break;
       case BinaryType::Class: {
-        t.className = String();
-        t.libraryName = LibraryName(I32());
+        t.className = StoreText();
+        t.libraryName.assign(LibraryName(I32()));
         break;
       }
       case BinaryType::String: case BinaryType::Object: case BinaryType::ObjectArray: case BinaryType::StringArray: break;
@@ -140,10 +156,23 @@ class Reader {
     return t;
   }
 
+  // An empty list kept in the graph's store.
+  template <class T>
+  StoreVector<T> StoreList() const {
+    return StoreVector<T>(StoreAllocator<T>(store_));
+  }
+
   void Register(Graph& g, Node&& node) {
     if (node.id == 0) Fail("object id 0");
     const std::int32_t id = node.id;
     if (!g.Add(std::move(node))) Fail(fmt::format("duplicate object id {}", id));
+  }
+
+  Node& Emplace(Graph& g, std::int32_t id) {
+    if (id == 0) Fail("object id 0");
+    Node* node = g.Emplace(id);
+    if (node == nullptr) Fail(fmt::format("duplicate object id {}", id));
+    return *node;
   }
 
   void Spend(std::size_t elements) {
@@ -153,53 +182,56 @@ class Reader {
 
   // A class record of any of the five forms; the record type byte has been read.
   std::int32_t ReadClass(Graph& g, RecordType type, int depth) {
-    Node node;
-    node.kind = Node::Kind::Class;
-    node.id = I32();
-    std::shared_ptr<const ClassLayout> layout;
+    const std::int32_t id = I32();
+    std::uint32_t layoutAt = 0;
     if (type == RecordType::ClassWithId) {
       const std::int32_t metadataId = I32();
-      const std::uint32_t at = layoutIds_.Find(metadataId);
-      if (at == IdIndex::kNone) Fail(fmt::format("class metadata id {} unknown", metadataId));
-      layout = layouts_[at];
+      layoutAt = layoutIds_.Find(metadataId);
+      if (layoutAt == IdIndex::kNone) Fail(fmt::format("class metadata id {} unknown", metadataId));
     } else {
-      auto l = std::make_shared<ClassLayout>();
-      l->name = String();
+      std::shared_ptr<ClassLayout> l = g.NewLayout();
+      l->name = StoreText();
       const std::size_t count = Count("member count", 1);
       l->memberNames.reserve(count);
-      for (std::size_t i = 0; i < count; ++i) l->memberNames.push_back(String());
+      for (std::size_t i = 0; i < count; ++i) l->memberNames.push_back(StoreText());
       l->isSystem = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
       l->hasTypes = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
       if (l->hasTypes) {
+        // The member kinds come first, then each kind's additional information.
         Need(count);
-        std::vector<BinaryType> kinds(count);
-        for (std::size_t i = 0; i < count; ++i) kinds[i] = static_cast<BinaryType>(U8());
+        const std::size_t kindsAt = pos_;
+        pos_ += count;
         l->memberTypes.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) l->memberTypes.push_back(ReadAdditionalInfo(kinds[i]));
+        for (std::size_t i = 0; i < count; ++i) l->memberTypes.push_back(ReadAdditionalInfo(static_cast<BinaryType>(bytes_[kindsAt + i])));
       }
-      if (!l->isSystem) l->libraryName = LibraryName(I32());
-      layout = l;
+      if (!l->isSystem) l->libraryName.assign(LibraryName(I32()));
+      layoutAt = static_cast<std::uint32_t>(layouts_.size());
+      layouts_.push_back(std::move(l));
     }
-    if (layoutIds_.Find(node.id) != IdIndex::kNone || g.Find(node.id) != nullptr || pending_.Find(node.id) != IdIndex::kNone) {
-      Fail(fmt::format("duplicate object id {}", node.id));
+    if (layoutIds_.Find(id) != IdIndex::kNone || g.Find(id) != nullptr || pending_.Find(id) != IdIndex::kNone) {
+      Fail(fmt::format("duplicate object id {}", id));
     }
-    layoutIds_.Insert(node.id, static_cast<std::uint32_t>(layouts_.size()));
-    layouts_.push_back(layout);
-    const std::size_t count = layout->memberNames.size();
+    // A later ClassWithId may name this record for its metadata: it shares the layout by index.
+    layoutIds_.Insert(id, layoutAt);
+    // The layout itself stays where it is while records read below add theirs to the list.
+    const ClassLayout& layout = *layouts_[layoutAt];
+    const std::size_t count = layout.memberNames.size();
     Spend(count);
-    node.values.reserve(count);
-    pending_.Insert(node.id, 1);
+    ValueList values = g.NewValues(count);
+    pending_.Insert(id, 1);
     for (std::size_t i = 0; i < count; ++i) {
-      if (layout->hasTypes) {
-        node.values.push_back(ReadTypedValue(g, layout->memberTypes[i], depth));
+      if (layout.hasTypes) {
+        values.push_back(ReadTypedValue(g, layout.memberTypes[i], depth));
       } else {
-        node.values.push_back(ReadRecordValue(g, depth, false).value);
+        values.push_back(ReadRecordValue(g, depth, false).value);
       }
     }
-    pending_.Erase(node.id);
-    node.layout = std::move(layout);
-    const std::int32_t id = node.id;
-    Register(g, std::move(node));
+    pending_.Erase(id);
+    // Made in place, once the records it holds inline are in.
+    Node& node = Emplace(g, id);
+    node.kind = Node::Kind::Class;
+    node.layout = layouts_[layoutAt];
+    node.values = std::move(values);
     return id;
   }
 
@@ -262,7 +294,7 @@ class Reader {
         Node node;
         node.kind = Node::Kind::String;
         node.id = I32();
-        node.text = String();
+        node.text = StoreText();
         const std::int32_t id = node.id;
         Register(g, std::move(node));
         return id;
@@ -274,7 +306,8 @@ class Reader {
         node.id = I32();
         const std::int32_t length = I32();
         if (length < 0) Fail("negative array length");
-        node.lengths = {length};
+        node.lengths = StoreList<std::int32_t>();
+        node.lengths.push_back(length);
         if (type == RecordType::ArraySinglePrimitive) {
           node.elementType = TypeInfo::Prim(PrimType());
         } else {
@@ -295,6 +328,8 @@ class Reader {
     node.shape = static_cast<ArrayShape>(shape);
     const std::int32_t rank = I32();
     if (rank < 1 || rank > 32) Fail(fmt::format("array rank {} out of range", rank));
+    node.lengths = StoreList<std::int32_t>();
+    node.lowerBounds = StoreList<std::int32_t>();
     std::uint64_t total = 1;
     for (std::int32_t i = 0; i < rank; ++i) {
       const std::int32_t length = I32();
@@ -318,18 +353,19 @@ class Reader {
       if (size > 0) {
         if (count > Remaining() / static_cast<std::size_t>(size)) Fail("array exceeds the stream");
         const std::size_t n = count * static_cast<std::size_t>(size);
+        node.primitiveData = StoreList<std::uint8_t>();
         node.primitiveData.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
                                   bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
         pos_ += n;
       } else {
         if (count > Remaining()) Fail("array exceeds the stream");
         Spend(count);
-        node.values.reserve(count);
+        node.values = g.NewValues(count);
         for (std::size_t i = 0; i < count; ++i) node.values.push_back(Value::Prim(ReadPrimitive(p)));
       }
     } else {
       Spend(count);
-      if (count <= Remaining()) node.values.reserve(count);
+      node.values = g.NewValues(count <= Remaining() ? count : 0);
       pending_.Insert(node.id, 1);
       while (node.values.size() < count) {
         RecordValue v = ReadRecordValue(g, depth, true);
@@ -349,10 +385,17 @@ class Reader {
   }
 
   void ReadAll(Graph& g) {
-    // A record takes a dozen bytes or more: room for a save's count, grown beyond it.
-    const std::size_t guess = std::min<std::size_t>(bytes_.size() / 12 + 8, 1024);
-    g.Reserve(guess);
+    graph_ = &g;
+    // Class metadata makes most of a stream, and a record takes a dozen bytes or more: room for
+    // a save's records, grown beyond it. The values and the text the graph keeps take about twice
+    // the stream.
+    const std::size_t guess = std::min<std::size_t>(bytes_.size() / 128 + 16, 1024);
+    g.Reserve(guess, std::min<std::size_t>(bytes_.size() * 2 + 4096, std::size_t{1} << 20));
+    store_ = g.Allocator();
     layouts_.reserve(guess);
+    layoutIds_.Reserve(guess);
+    pending_.Reserve(guess);
+    references_.reserve(guess * 2);
     if (static_cast<RecordType>(U8()) != RecordType::SerializedStreamHeader) Fail("no stream header");
     g.rootId = I32();
     I32();  // header id
@@ -376,6 +419,8 @@ class Reader {
 
   std::span<const std::uint8_t> bytes_;
   ReadLimits limits_;
+  Graph* graph_ = nullptr;      // the one being read
+  StoreAllocator<char> store_;  // its store
   std::size_t pos_ = 0;
   std::size_t elementBudget_;
   std::vector<std::pair<std::int32_t, std::string>> libraries_;

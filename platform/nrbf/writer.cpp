@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <map>
-#include <tuple>
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/nrbf/records.h"
@@ -44,7 +45,7 @@ class Writer {
   }
   void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
   void Record(RecordType t) { U8(static_cast<std::uint8_t>(t)); }
-  void String(const std::string& s) {
+  void String(std::string_view s) {
     if (s.size() > 0x7FFFFFFF) Fail("string too long");
     std::uint32_t n = static_cast<std::uint32_t>(s.size());
     do {
@@ -59,10 +60,13 @@ class Writer {
   void WritePrimitive(const Primitive& p, PrimitiveType declared) {
     if (p.type != declared) Fail(fmt::format("primitive of type {} where {} is declared", static_cast<int>(p.type), static_cast<int>(declared)));
     if (p.type == PrimitiveType::Decimal) {
-      String(p.text);
+      const std::string* text = g_.DecimalText(p);
+      if (text == nullptr) Fail("a decimal without its text");
+      String(*text);
     } else if (p.type == PrimitiveType::Char) {
-      if (p.text.empty() || p.text.size() > 4) Fail("malformed char");
-      out_.insert(out_.end(), p.text.begin(), p.text.end());
+      const int length = Utf8SequenceLength(static_cast<std::uint8_t>(p.bits));
+      if (length == 0 || (p.bits >> (8 * length)) != 0) Fail("malformed char");
+      for (int i = 0; i < length; ++i) U8(static_cast<std::uint8_t>(p.bits >> (8 * i)));
     } else {
       const int size = PrimitiveSize(p.type);
       if (size == 0) Fail("invalid primitive type");
@@ -89,8 +93,9 @@ class Writer {
     return id;
   }
 
-  // A stream names few libraries: a short list beats a tree of strings.
-  std::int32_t Library(const std::string& name) {
+  // A stream names few libraries: a short list beats a tree of strings. The names are the
+  // graph's own, which outlives the write.
+  std::int32_t Library(std::string_view name) {
     for (const auto& [known, id] : libraries_)
       if (known == name) return id;
     const std::int32_t id = NextId();
@@ -101,7 +106,7 @@ class Writer {
     return id;
   }
 
-  void WriteTypeKinds(const std::vector<TypeInfo>& types) {
+  void WriteTypeKinds(const StoreVector<TypeInfo>& types) {
     for (const TypeInfo& t : types) U8(static_cast<std::uint8_t>(t.binaryType));
   }
 
@@ -115,7 +120,7 @@ class Writer {
   }
 
   // Libraries named by a record's member types must be written before the record.
-  void DeclareLibraries(const std::vector<TypeInfo>& types) {
+  void DeclareLibraries(const StoreVector<TypeInfo>& types) {
     for (const TypeInfo& t : types) {
       if (t.binaryType == BinaryType::Class) Library(t.libraryName);
     }
@@ -158,7 +163,7 @@ class Writer {
     if (!l.hasTypes || l.memberTypes.size() != l.memberNames.size()) Fail(fmt::format("class {} lacks member types", l.name));
     if (n.values.size() != l.memberNames.size()) Fail(fmt::format("class {} has {} values for {} members", l.name, n.values.size(), l.memberNames.size()));
     // Records of one class share its layout: what was written for it is found by address.
-    LayoutSeen& memo = seenLayouts_[&l];
+    LayoutSeen& memo = Seen(&l);
     if (!memo.librariesDeclared) {
       if (!l.isSystem) memo.libraryId = Library(l.libraryName);
       DeclareLibraries(l.memberTypes);
@@ -179,14 +184,13 @@ class Writer {
       I32(id);
       String(l.name);
       I32(static_cast<std::int32_t>(l.memberNames.size()));
-      for (const std::string& m : l.memberNames) String(m);
+      for (const Text& m : l.memberNames) String(m);
       WriteTypeKinds(l.memberTypes);
       for (const TypeInfo& t : l.memberTypes) WriteAdditional(t);
       if (!l.isSystem) I32(libraryId);
       if (memo.state == LayoutSeen::kFirst) {
         // First of its shape: later records of the same shape refer to this one.
-        metadata_.emplace(std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames), id);
-        seenTypes_.emplace(id, l.memberTypes);
+        written_.push_back({ShapeHash(l), &l, id});
         memo.state = LayoutSeen::kWritten;
         memo.metadataId = id;
       }
@@ -207,13 +211,65 @@ class Writer {
     std::int32_t metadataId = 0;  // kWritten: the record that carries the metadata
   };
 
+  // The memo of a layout object, made when first met. Open addressing on the address: a stream
+  // has few layouts, met once per record.
+  LayoutSeen& Seen(const ClassLayout* l) {
+    if ((seenCount_ + 1) * 2 > seen_.size()) GrowSeen();
+    const std::size_t mask = seen_.size() - 1;
+    for (std::size_t i = SlotOf(l, mask);; i = (i + 1) & mask) {
+      if (seen_[i].first == l) return seen_[i].second;
+      if (seen_[i].first == nullptr) {
+        ++seenCount_;
+        seen_[i].first = l;
+        return seen_[i].second;
+      }
+    }
+  }
+
+  static std::size_t SlotOf(const ClassLayout* l, std::size_t mask) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(l) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+  }
+
+  void GrowSeen() {
+    std::vector<std::pair<const ClassLayout*, LayoutSeen>> old(std::max<std::size_t>(64, seen_.size() * 2));
+    old.swap(seen_);
+    const std::size_t mask = seen_.size() - 1;
+    for (const auto& entry : old) {
+      if (entry.first == nullptr) continue;
+      std::size_t i = SlotOf(entry.first, mask);
+      while (seen_[i].first != nullptr) i = (i + 1) & mask;
+      seen_[i] = entry;
+    }
+  }
+
+  // Sizes and a few words spread over the name: shapes seldom share them (generic names differ in
+  // their arguments, near the end), and where they do, the whole comparison tells them apart.
+  static std::size_t ShapeHash(const ClassLayout& l) {
+    std::uint64_t h = (l.name.size() * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t{l.memberNames.size()} << 32) ^
+                      (l.libraryName.size() << 1) ^ (l.isSystem ? 1u : 0u);
+    const std::string_view name = l.name;
+    for (const std::size_t at : {name.size() / 4, name.size() / 2, name.size() - std::min<std::size_t>(name.size(), 8)}) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+      h = (h ^ word) * 0x100000001B3ull;
+    }
+    return static_cast<std::size_t>(h);
+  }
+
+  static bool SameShape(const ClassLayout& a, const ClassLayout& b) {
+    return a.isSystem == b.isSystem && a.name == b.name && a.libraryName == b.libraryName && a.memberNames == b.memberNames;
+  }
+
   // What was written for the shape of a layout met for the first time (an earlier layout object
   // of the same shape counts).
   std::pair<LayoutSeen::State, std::int32_t> MetadataByContent(const ClassLayout& l) {
-    auto seen = metadata_.find(std::make_tuple(l.isSystem, l.name, l.libraryName, l.memberNames));
-    if (seen == metadata_.end()) return {LayoutSeen::kFirst, 0};
-    if (seenTypes_.at(seen->second) == l.memberTypes) return {LayoutSeen::kWritten, seen->second};
-    return {LayoutSeen::kDiffers, 0};
+    const std::size_t hash = ShapeHash(l);
+    for (const WrittenShape& w : written_) {
+      if (w.hash != hash || !SameShape(*w.layout, l)) continue;
+      if (w.layout->memberTypes == l.memberTypes) return {LayoutSeen::kWritten, w.id};
+      return {LayoutSeen::kDiffers, 0};
+    }
+    return {LayoutSeen::kFirst, 0};
   }
 
   void WriteNullRun(std::size_t run) {
@@ -306,7 +362,10 @@ class Writer {
     I32(-1);  // header id
     I32(1);   // major version
     I32(0);   // minor version
-    out_.reserve(4096);
+    // Class metadata makes most of a stream: room for a record's worth of it per node.
+    out_.reserve(4096 + 160 * g_.size());
+    ids_.Reserve(g_.size());
+    queue_.reserve(g_.size());
     Reference(g_.rootId);
     for (std::size_t next = 0; next < queue_.size(); ++next) WriteNode(*queue_[next].node, queue_[next].id, 0);
     Record(RecordType::MessageEnd);
@@ -322,10 +381,16 @@ class Writer {
   std::int32_t counter_ = 0;
   IdIndex ids_;  // graph id -> stream id
   std::vector<Queued> queue_;  // referenced records in the order met, written in that order
-  std::vector<std::pair<std::string, std::int32_t>> libraries_;
-  std::unordered_map<const ClassLayout*, LayoutSeen> seenLayouts_;
-  std::map<std::tuple<bool, std::string, std::string, std::vector<std::string>>, std::int32_t> metadata_;
-  std::unordered_map<std::int32_t, std::vector<TypeInfo>> seenTypes_;
+  std::vector<std::pair<std::string_view, std::int32_t>> libraries_;
+  std::vector<std::pair<const ClassLayout*, LayoutSeen>> seen_;  // open table by address
+  std::size_t seenCount_ = 0;
+  // The first layout of each shape written in full, with the record that carries it.
+  struct WrittenShape {
+    std::size_t hash;
+    const ClassLayout* layout;
+    std::int32_t id;
+  };
+  std::vector<WrittenShape> written_;
 };
 
 }  // namespace

@@ -46,16 +46,15 @@ void Camera::VisitFields(FieldVisitor& v) {
   v.Field("nearClipPlane", nearClipPlane);
   v.Field("farClipPlane", farClipPlane);
   v.Field("depth", depth);
-  v.Field("cullingMask", cullingMask);
   v.Field("cullingLayers", cullingLayers);
   v.Field("backgroundColor", backgroundColor);
   v.Field("rect", rect);
 }
 
 std::uint32_t Camera::shownLayers() const {
-  if (cullingLayers.empty()) return static_cast<std::uint32_t>(cullingMask);
   std::uint32_t mask = 0;
   for (const std::string& name : cullingLayers) {
+    if (name == kEveryLayer) return ~0u;
     const int layer = Layers::NameToLayer(name);
     if (layer >= 0) mask |= 1u << layer;
   }

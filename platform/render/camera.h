@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -37,12 +38,13 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;      // nearest distance drawn, in world units in front of the camera
   float farClipPlane = 1000;       // farthest distance drawn
   float depth = 0;                 // cameras draw in increasing depth; higher draws on top
-  std::int32_t cullingMask = -1;   // bit n set: layer n is shown (-1: every layer)
-  // The shown layers by name; when any is given it replaces cullingMask (layer numbers are
-  // given out by name at run time, so a file cannot know them).
-  std::vector<std::string> cullingLayers;
+  // The layers shown, by name (layer numbers are given out at run time, so a file cannot know
+  // them); kEveryLayer shows every layer, an empty list none.
+  std::vector<std::string> cullingLayers{std::string(kEveryLayer)};
   Color backgroundColor = Color::Black();
   ViewportRect rect;               // the part of the screen drawn into, clamped to the screen
+
+  static constexpr std::string_view kEveryLayer = "Everything";
 
   bool ShowsLayer(std::int32_t layer) const;
   std::uint32_t shownLayers() const;  // the mask in effect

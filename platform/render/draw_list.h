@@ -20,8 +20,8 @@ enum class DrawKind {
   Polyline,     // `points` with `widths` per point, colours from `color` to `endColor`
   Text,         // `text` at `fontPixels`, centred on `center`, `outlineColor` when its alpha > 0
   Image,        // a picture file `imagePath` (or the in-memory `pixels`) stretched to
-                // `center`/`size`, tinted by `color`; with neither: a shape in `color` with
-                // `label` on it (a generated picture)
+                // `center`/`size`, tinted by `color`; with neither (or a file that cannot be
+                // read): the missing-picture mark, tinted alike
 };
 
 // A coloured part of a text (rich text), or a line break.
@@ -31,9 +31,6 @@ struct TextSpan {
   bool lineBreak = false;
   std::string imageFile;        // an inline picture, a square as tall as the font, drawn tinted by color
 };
-
-// The shape of a generated picture (a sprite without an image file).
-enum class PictureShape { Rect, RoundedRect, Circle, Diamond };
 
 // Which part of the frame an item belongs to, in drawing order.
 enum class DrawPass { World, Canvas, Gui };
@@ -48,24 +45,22 @@ struct DrawItem {
   float depth = 0;              // distance from the camera; larger is drawn first
   Vec2 center;                  // pixels
   Vec2 size;                    // pixels
-  float cornerRadius = 0;       // pixels (RoundedRect, generated pictures)
+  float cornerRadius = 0;       // pixels (RoundedRect)
   Color color = Color::White();
   Color endColor = Color::White();   // Polyline: colour at the last point
   Color outlineColor = Color::Clear();
   std::vector<Vec2> points;     // Polyline, pixels
   std::vector<float> widths;    // Polyline, pixels, one per point
-  std::string text;             // Text (when `spans` is empty), or a generated picture's label
+  std::string text;             // Text (when `spans` is empty)
   std::vector<TextSpan> spans;  // Text: coloured parts, drawn in place of `text`
   float fontPixels = 0;         // Text: font size in pixels
   bool bold = false;            // Text
   bool wrap = false;            // Text: break lines at the width of `size` (when it has one)
   float lineSpacing = 1;        // Text: line height multiplier
   Vec2 align{0.5f, 0.5f};       // Text: place inside the `center`/`size` box (0 left/top, 1 right/bottom)
-  std::string imagePath;        // Image: a real file, "" for a generated picture
+  std::string imagePath;        // Image: a real file, "" for a missing picture
   std::shared_ptr<const PixelImage> pixels;  // Image: a picture made at run time (never empty)
   Vec2 uvMin{0, 0}, uvMax{1, 1};  // Image: the part of the file drawn (0..1, origin top-left)
-  PictureShape shape = PictureShape::Rect;  // Image without a file
-  Color labelColor = Color::White();        // Image without a file: colour of `text`, tint applied
   bool hasClip = false;         // draw only inside `clipMin`..`clipMax` (pixels)
   Vec2 clipMin, clipMax;
 };

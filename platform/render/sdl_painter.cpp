@@ -443,32 +443,9 @@ void SdlPainter::DrawImage(const DrawItem& item) {
       return;
     }
   }
-  // A generated picture: the shape in its colour with its label on top.
-  switch (item.shape) {
-    case PictureShape::Rect: FillRect(item.center, item.size, item.color); break;
-    case PictureShape::RoundedRect:
-      FillRoundedRect(item.center, item.size,
-                      item.cornerRadius > 0 ? item.cornerRadius : 0.2f * std::min(item.size.x, item.size.y), item.color);
-      break;
-    case PictureShape::Circle: FillCircle(item.center, 0.5f * std::min(item.size.x, item.size.y), item.color); break;
-    case PictureShape::Diamond: {
-      Vec2 h = item.size * 0.5f;
-      FillFan(renderer_, item.center,
-              {item.center + Vec2{h.x, 0}, item.center + Vec2{0, h.y}, item.center + Vec2{-h.x, 0}, item.center + Vec2{0, -h.y}},
-              item.color);
-      break;
-    }
-  }
-  if (!item.text.empty()) {
-    DrawItem label;
-    label.kind = DrawKind::Text;
-    label.center = item.center;
-    label.size = item.size;
-    label.text = item.text;
-    label.color = item.labelColor;
-    label.fontPixels = std::max(6.0f, std::min(item.size.y * 0.4f, item.size.x * 0.3f));
-    DrawText(label);
-  }
+  // No picture to show: the missing-picture mark, a magenta box tinted as the picture would be.
+  const Color& tint = item.color;
+  FillRect(item.center, item.size, {tint.r, 0, tint.b, tint.a});
 }
 
 void SdlPainter::EvictUnused() {

@@ -55,16 +55,9 @@ void SpriteRenderer::Write(std::uint32_t, DrawItem& item) const {
   item.center = {prepared_.centerX, prepared_.centerY};
   item.size = {prepared_.width, prepared_.height};
   item.depth = prepared_.depth;
-  Color tint = Tint(color, MaterialTint());
-  if (!sprite->imageFile.empty()) {
-    item.imagePath = sprite->imageFile;
-    item.color = tint;
-  } else {
-    item.color = Tint(sprite->color, tint);
-    item.shape = static_cast<PictureShape>(static_cast<int>(sprite->shape));
-    item.text = sprite->label;
-    item.labelColor = Tint(sprite->labelColor, tint);
-  }
+  // Without a file the painter draws its missing-picture mark.
+  item.imagePath = sprite->imageFile;
+  item.color = Tint(color, MaterialTint());
 }
 
 }  // namespace platform

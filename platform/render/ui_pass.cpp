@@ -24,15 +24,13 @@ std::vector<TextSpan> Spans(const UiDraw& d, const Color* only) {
       case TextRun::Kind::Text: out.push_back({run.text, only ? *only : run.color, false, {}}); break;
       case TextRun::Kind::LineBreak: out.push_back({"", run.color, true, {}}); break;
       case TextRun::Kind::Sprite: {
-        // An inline icon with a picture of its own is drawn in place; a generated one stands as
-        // a dot in the icon's colour.
+        // An inline icon with a picture file is drawn in place; one without stands as a dot.
         const Sprite* s = i < d.runSprites.size() ? d.runSprites[i].get() : nullptr;
-        if (s && !s->generated && !s->imageFile.empty()) {
+        if (s && !s->imageFile.empty()) {
           out.push_back({"", only ? *only : run.color, false, s->imageFile});
           break;
         }
-        Color c = s && s->generated ? s->color : run.color;
-        out.push_back({"\u25CF", only ? *only : c, false, {}});
+        out.push_back({"\u25CF", only ? *only : run.color, false, {}});
         break;
       }
     }
@@ -71,19 +69,14 @@ void FromUi(const UiDraw& d, float screenHeight, const Color* shadow, DrawItem& 
   if (!s) {
     item.kind = DrawKind::Rect;
     item.color = tint;
-  } else if (s->pixels || !s->imageFile.empty()) {
+  } else {
+    // A missing picture (neither file nor pixels) is drawn as the painter's missing mark.
     item.kind = DrawKind::Image;
     item.imagePath = s->imageFile;
     item.pixels = s->pixels;
     item.uvMin = {d.uv.x, 1 - d.uv.yMax()};
     item.uvMax = {d.uv.xMax(), 1 - d.uv.y};
     item.color = tint;
-  } else {
-    item.kind = DrawKind::Image;
-    item.color = shadow ? tint : Tint(s->color, tint);
-    item.shape = static_cast<PictureShape>(static_cast<int>(s->shape));
-    item.text = shadow ? std::string() : s->label;
-    item.labelColor = shadow ? tint : Tint(s->labelColor, tint);
   }
 }
 

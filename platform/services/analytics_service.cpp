@@ -60,6 +60,15 @@ AnalyticsService::AnalyticsService(std::filesystem::path file, std::unique_ptr<S
 
 AnalyticsService::~AnalyticsService() = default;
 
+void AnalyticsService::Close() {
+  if (!connection_) return;
+  queue_.Stop();
+  statements_.reset();
+  if (!connection_->Checkpoint())
+    Log::Error("[CloudStore] the analytics store's log stays beside the store: {}", connection_->LastError());
+  connection_.reset();
+}
+
 void AnalyticsService::SetCollectionEnabled(bool enabled) { enabled_.store(enabled); }
 bool AnalyticsService::IsCollectionEnabled() const { return enabled_.load(); }
 

@@ -40,6 +40,10 @@ class AnalyticsService {
   // Writes everything queued, then stops the writer.
   ~AnalyticsService();
 
+  // Writes everything queued, puts the log into the database file and closes it; later calls
+  // are dropped.
+  void Close();
+
   // --- Collection. On by default; while off, events and user properties are dropped at once.
   void SetCollectionEnabled(bool enabled);
   bool IsCollectionEnabled() const;

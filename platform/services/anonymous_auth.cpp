@@ -71,10 +71,23 @@ void AnonymousAuth::SignInAnonymously(Callback done) {
     script = script_;
   }
   if (script.mode == SignInScript::Mode::Silent) return;  // the answer never comes
+  if (closed_.load()) {
+    if (done)
+      handBack_([done = std::move(done)] { done({TaskOutcome::Faulted("the cloud store is closed"), std::nullopt}); });
+    return;
+  }
   queue_.Post([this, script = std::move(script), done = std::move(done)]() mutable {
     SignInResult result = SignIn(script);
     if (done) handBack_([done = std::move(done), result = std::move(result)] { done(result); });
   });
+}
+
+void AnonymousAuth::Close() {
+  if (closed_.exchange(true)) return;
+  queue_.Stop();
+  if (!connection_->Checkpoint())
+    Log::Error("[CloudStore] the sign-in store's log stays beside the store: {}", connection_->LastError());
+  connection_.reset();
 }
 
 SignInResult AnonymousAuth::SignIn(const SignInScript& script) {

@@ -3,6 +3,7 @@
 // result over through the executor given at open.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -50,6 +51,10 @@ class AnonymousAuth {
   // Answers still pending are handed over before the worker stops.
   ~AnonymousAuth();
 
+  // Answers the sign-ins still pending, puts the log into the database file and closes it. A
+  // later sign-in is answered faulted. Once, from one thread, not from an answer.
+  void Close();
+
   // The signed-in user, kept from an earlier run or the last successful sign-in.
   std::optional<AuthUser> CurrentUser() const;
 
@@ -68,6 +73,7 @@ class AnonymousAuth {
   mutable std::mutex mutex_;
   SignInScript script_;
   std::optional<AuthUser> current_;
+  std::atomic<bool> closed_{false};
   BackgroundQueue<std::function<void()>> queue_;  // last: its worker uses everything above
 };
 

@@ -1,6 +1,7 @@
 // One worker thread that runs queued jobs in the order they were posted. The worker takes every
 // pending job at once and hands the batch to the handler, so a writer can put a whole batch in
-// one transaction. Posting costs a lock and a push; the destructor runs what is queued, then joins.
+// one transaction. Posting costs a lock and a push; Stop (and the destructor) runs what is
+// queued, then joins.
 #pragma once
 
 #include <condition_variable>
@@ -17,35 +18,42 @@ class BackgroundQueue {
  public:
   using Handler = std::function<void(std::vector<Job>& batch)>;
 
-  explicit BackgroundQueue(Handler handler) : handler_(std::move(handler)) {
-    thread_ = std::thread([this] { Loop(); });
+  // The worker starts with the first job: a service that is opened and never used costs no thread.
+  explicit BackgroundQueue(Handler handler) : handler_(std::move(handler)) {}
+  ~BackgroundQueue() { Stop(); }
+  BackgroundQueue(const BackgroundQueue&) = delete;
+  BackgroundQueue& operator=(const BackgroundQueue&) = delete;
+
+  // Queues the job; false (the job dropped) once the queue is stopped.
+  bool Post(Job job) {
+    bool wasIdle;
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return false;
+      wasIdle = pending_.empty() && !busy_;
+      pending_.push_back(std::move(job));
+      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });  // it waits for the lock
+    }
+    // A busy worker looks at the queue again before it sleeps: waking it would only cost time.
+    if (wasIdle) wake_.notify_one();
+    return true;
   }
-  ~BackgroundQueue() {
+
+  // Runs every job queued so far, then ends the worker; later posts are refused. Not from a job.
+  void Stop() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
     wake_.notify_one();
-    thread_.join();
-  }
-  BackgroundQueue(const BackgroundQueue&) = delete;
-  BackgroundQueue& operator=(const BackgroundQueue&) = delete;
-
-  void Post(Job job) {
-    bool wasIdle;
-    {
-      std::lock_guard lock(mutex_);
-      wasIdle = pending_.empty() && !busy_;
-      pending_.push_back(std::move(job));
-    }
-    // A busy worker looks at the queue again before it sleeps: waking it would only cost time.
-    if (wasIdle) wake_.notify_one();
+    // No post can start the worker now, so it is read without the lock.
+    if (thread_.joinable()) thread_.join();
   }
 
   // Blocks until every job posted before the call has run. A no-op on the worker itself.
   void Drain() {
-    if (std::this_thread::get_id() == thread_.get_id()) return;
     std::unique_lock lock(mutex_);
+    if (std::this_thread::get_id() == thread_.get_id()) return;
     idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
   }
 
@@ -74,7 +82,7 @@ class BackgroundQueue {
   std::vector<Job> pending_;
   bool busy_ = false;
   bool stop_ = false;
-  std::thread thread_;  // last: starts once everything above exists
+  std::thread thread_;  ///< started by the first post, under the lock
 };
 
 }  // namespace platform

@@ -49,6 +49,9 @@ constexpr const char* kIncrementField =
     "WHEN kind IN ('integer', 'double') THEN value + excluded.value ELSE excluded.value END, "
     "kind = CASE WHEN kind = 'double' THEN 'double' ELSE 'integer' END";
 
+// The fault of a write issued after Close.
+constexpr const char* kClosedError = "the cloud store is closed";
+
 // Writes per transaction: bounds how long completions wait behind a long queue.
 constexpr std::size_t kMaxBatch = 512;
 
@@ -102,16 +105,38 @@ void DocumentDatabase::SetMerge(std::string_view collectionPath, std::string_vie
   Write write{std::string(collectionPath), std::string(documentId), fields, std::move(done), {}};
   write.invalid = DocumentAddressError(collectionPath, documentId);
   if (write.invalid.empty() && fields.count(std::string()) != 0) write.invalid = "empty field name";
-  if (write.invalid.empty()) {
-    std::lock_guard lock(scriptMutex_);
-    switch (script_.writes) {
-      case DocumentScript::WriteMode::Apply: break;
-      case DocumentScript::WriteMode::Fail: write.invalid = script_.failMessage; break;
-      case DocumentScript::WriteMode::Hold: held_.push_back(std::move(write)); return;
-      case DocumentScript::WriteMode::Lose: return;
+  {
+    std::unique_lock lock(scriptMutex_);
+    if (closed_) {
+      lock.unlock();
+      if (write.done) write.done(TaskOutcome::Faulted(kClosedError));
+      return;
     }
+    if (write.invalid.empty()) {
+      switch (script_.writes) {
+        case DocumentScript::WriteMode::Apply: break;
+        case DocumentScript::WriteMode::Fail: write.invalid = script_.failMessage; break;
+        case DocumentScript::WriteMode::Hold: held_.push_back(std::move(write)); return;
+        case DocumentScript::WriteMode::Lose: return;
+      }
+    }
+    // Posted under the lock, so that Close cannot come between the test and the post.
+    queue_.Post(std::move(write));
   }
-  queue_.Post(std::move(write));
+}
+
+void DocumentDatabase::Close() {
+  {
+    std::lock_guard lock(scriptMutex_);
+    if (closed_) return;
+    closed_ = true;
+    held_.clear();
+  }
+  queue_.Stop();
+  statements_.reset();
+  if (!connection_->Checkpoint())
+    Log::Error("[CloudStore] the document database's log stays beside the store: {}", connection_->LastError());
+  connection_.reset();
 }
 
 // Prepared once on the worker thread and kept for its life.

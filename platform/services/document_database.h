@@ -46,6 +46,11 @@ class DocumentDatabase {
   // Writes already issued are carried out first; held ones are dropped without completion.
   ~DocumentDatabase();
 
+  // Carries out every write issued so far (held ones are dropped without completion), puts the
+  // log into the database file and closes it. A later write completes faulted at once, on the
+  // caller's thread. Not from a completion.
+  void Close();
+
   // --- Writing
   // Merges `fields` into the document. The map is copied before the call returns. `done` (may be
   // empty) runs on the worker thread once the write is committed or has failed; a bad collection
@@ -83,9 +88,10 @@ class DocumentDatabase {
   struct Statements;
   std::unique_ptr<SqliteConnection> connection_;  ///< used by the worker only
   std::unique_ptr<Statements> statements_;        ///< the worker's prepared statements
-  mutable std::mutex scriptMutex_;
+  mutable std::mutex scriptMutex_;  ///< guards the script, the held writes and `closed_`
   DocumentScript script_;
   std::vector<Write> held_;
+  bool closed_ = false;
   BackgroundQueue<Write> queue_;  // last: its worker uses everything above
 };
 

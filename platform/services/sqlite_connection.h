@@ -27,6 +27,10 @@ class SqliteConnection {
 
   // Runs statements without parameters (schema, transactions). False on error, see LastError.
   bool Exec(const char* sql);
+  // Copies the write-ahead log into the database file and empties the log, so that the file
+  // alone holds every committed row. False on error (another connection still reading), see
+  // LastError. The last connection to close removes the log and its index file.
+  bool Checkpoint();
   std::string LastError() const;
   std::int64_t LastInsertRowId() const;
   sqlite3* handle() const { return db_; }

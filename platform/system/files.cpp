@@ -1,7 +1,9 @@
 #include "platform/system/files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -153,8 +155,36 @@ FileStatus Files::Append(const std::filesystem::path& file, std::string_view byt
   return WriteWith(file, bytes, O_APPEND);
 }
 
+namespace {
+
+// Whether the regular file already holds exactly `bytes` (false on any doubt).
+bool HoldsExactly(const std::filesystem::path& file, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == bytes.size();
+  char buf[16384];
+  for (std::size_t at = 0; same && at < bytes.size();) {
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, bytes.size() - at));
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      same = false;
+      break;
+    }
+    same = std::memcmp(buf, bytes.data() + at, static_cast<std::size_t>(n)) == 0;
+    at += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return same;
+}
+
+}  // namespace
+
 FileStatus Files::ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
   if (FileStatus kind = Kind(file); kind.result == FileResult::NotRegular) return kind;
+  // A file that holds these bytes already stays as it is: writing it again would change nothing
+  // and cost two flushes to the disk.
+  if (HoldsExactly(file, bytes)) return {};
   std::string temp = file.string() + std::string(kTempMark) + std::string(kTempSuffix, 'X');
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail("cannot create", temp, errno);

@@ -49,7 +49,7 @@ class Files {
   static FileStatus Append(const std::filesystem::path& file, std::string_view bytes);
   // Writes a temporary file beside it ("<name>.tmp-XXXXXX"), flushes it to disk and renames it
   // over `file`: a crash leaves the old content or the new one, never a mix. A target that is
-  // not a regular file is left as it is (NotRegular).
+  // not a regular file is left as it is (NotRegular), and so is one that holds `bytes` already.
   static FileStatus ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes);
   // Removes the temporary files that an interrupted ReplaceAtomically of `file` left beside it,
   // and nothing else. Returns how many were removed.

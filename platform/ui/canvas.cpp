@@ -131,11 +131,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 void Canvas::UpdateAll() {
   for (auto* c : RootCanvases()) {
     c->Fit();
-    auto* rt = c->object()->GetComponent<RectTransform>();
     // At rest nothing under the canvas changed, and its layout stands as it is.
-    if (!rt || !c->transform().subtreeChanged()) continue;
-    Layout::RebuildNow(*rt);
-    c->transform().ClearSubtreeChanged();
+    if (auto* rt = c->object()->GetComponent<RectTransform>()) Layout::RebuildChanged(*rt);
   }
 }
 

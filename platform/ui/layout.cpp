@@ -20,17 +20,54 @@ float FlexibleOnAxis(RectTransform& rt, int axis) {
   return -1;
 }
 
+// Both passes start at an object active in the hierarchy, so below it activeSelf decides.
 void FitPass(Object* o, bool& changed) {
-  if (!o->activeInHierarchy()) return;
-  for (auto& c : o->children()) FitPass(c.get(), changed);
+  for (auto& c : o->children())
+    if (c->activeSelf()) FitPass(c.get(), changed);
   if (auto* f = o->GetComponent<SizeFitter>(); f && f->enabled()) changed |= f->Apply();
 }
 
 void ArrangePass(Object* o) {
+  for (auto& c : o->components())
+    if (auto* g = As<LayoutGroup>(c.get()); g && !c->IsBeingDestroyed() && g->enabled()) g->Arrange();
+  for (auto& c : o->children())
+    if (c->activeSelf()) ArrangePass(c.get());
+}
+
+void Rebuild(Object* o) {
   if (!o->activeInHierarchy()) return;
-  for (auto* g : o->GetComponents<LayoutGroup>())
-    if (g->enabled()) g->Arrange();
-  for (auto& c : o->children()) ArrangePass(c.get());
+  for (int pass = 0; pass < 3; ++pass) {
+    bool changed = false;
+    FitPass(o, changed);
+    if (pass > 0 && !changed) break;
+    ArrangePass(o);
+  }
+}
+
+bool HasGroup(const Object* o) {
+  for (auto& c : o->components())
+    if (As<LayoutGroup>(c.get())) return true;
+  return false;
+}
+
+// The highest object, up to `top`, whose layout a change of `o` can move: a group sizes and
+// places its children from their preferred sizes, which hold their own groups' children, so a
+// change reaches up through every parent that holds a group.
+Object* LayoutRootOf(Object* o, const Object* top) {
+  while (o != top && o->parent() && HasGroup(o->parent())) o = o->parent();
+  return o;
+}
+
+// The layout roots of every object that changed under `o`. Below a changed object nothing more
+// is needed: its root's subtree holds it.
+void CollectChanged(Object* o, const Object* top, std::vector<Object*>& roots) {
+  const Transform& t = o->transform();
+  if (!t.subtreeChanged()) return;
+  if (t.changedHere()) {
+    roots.push_back(LayoutRootOf(o, top));
+    return;
+  }
+  for (auto& c : o->children()) CollectChanged(c.get(), top, roots);
 }
 
 }  // namespace
@@ -272,14 +309,28 @@ void Layout::MarkDirty(RectTransform& rt) {
 }
 
 void Layout::RebuildNow(RectTransform& root) {
-  Object* o = root.object();
-  if (!o) return;
-  for (int pass = 0; pass < 3; ++pass) {
-    bool changed = false;
-    FitPass(o, changed);
-    if (pass > 0 && !changed) break;
-    ArrangePass(o);
+  if (Object* o = root.object()) Rebuild(o);
+}
+
+void Layout::RebuildChanged(RectTransform& root) {
+  Object* top = root.object();
+  if (!top || !top->transform().subtreeChanged()) return;
+  std::vector<Object*> roots;
+  CollectChanged(top, top, roots);
+  // Roots that lie inside another are laid out with it; the rest are apart, each depending on
+  // nothing the others place.
+  std::vector<Object*> sorted = roots;
+  std::sort(sorted.begin(), sorted.end());
+  auto isRoot = [&](const Object* o) { return std::binary_search(sorted.begin(), sorted.end(), o); };
+  std::vector<const Object*> done;
+  for (Object* r : roots) {
+    bool inside = false;
+    for (const Object* a = r->parent(); a && !inside; a = a == top ? nullptr : a->parent()) inside = isRoot(a);
+    if (inside || std::find(done.begin(), done.end(), r) != done.end()) continue;
+    done.push_back(r);
+    Rebuild(r);
   }
+  top->transform().ClearSubtreeChanged();
 }
 
 }  // namespace platform

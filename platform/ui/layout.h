@@ -1,8 +1,8 @@
 // Layout groups place their active children by sibling index: in a row, in a column or in a
 // grid. A size fitter grows its rectangle to the preferred size of its group (scroll contents).
 // A canvas is laid out in the GUI phase of a frame in which something under it changed (a size,
-// a child added, removed, moved or shown, a component added or switched); Layout::RebuildNow
-// does it at once for one subtree (after a sibling-index change, before reading the new
+// a child added, removed, moved or shown, a component added or switched), where it changed;
+// Layout::RebuildNow does it at once for one subtree (after a sibling-index change, before reading the new
 // positions). Fields of a group, item or fitter written in code after it was added are not
 // seen: call Layout::MarkDirty (or RebuildNow).
 #pragma once
@@ -130,6 +130,10 @@ class Layout {
  public:
   // Fits and arranges every group and fitter in `root`'s active subtree, now.
   static void RebuildNow(RectTransform& root);
+  // Lays `root`'s subtree out again where something changed since the last call (the subtree of
+  // each changed object, reaching up through parents that hold a group), with the rectangles a
+  // whole rebuild gives; then forgets the changes.
+  static void RebuildChanged(RectTransform& root);
   // The canvas above `rt` is laid out again in this frame's GUI phase.
   static void MarkDirty(RectTransform& rt);
   // A rectangle's preferred size: its item hints, else its group's, else its current size.

@@ -1,14 +1,16 @@
 #include "platform/video/video_clip.h"
 
 #include <ogg/ogg.h>
-#include <theora/theoradec.h>
 
 #include <cstring>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "platform/assets/resources.h"
 #include "platform/core/log.h"
 #include "platform/system/files.h"
+#include "platform/video/theora_library.h"
 
 namespace platform {
 
@@ -37,17 +39,18 @@ struct OggReader {
 
 // Theora's header state, freed on every way out.
 struct TheoraHeaders {
+  const TheoraLibrary& lib;
   th_info info;
   th_comment comment;
   th_setup_info* setup = nullptr;
-  TheoraHeaders() {
-    th_info_init(&info);
-    th_comment_init(&comment);
+  explicit TheoraHeaders(const TheoraLibrary& theora) : lib(theora) {
+    lib.info_init(&info);
+    lib.comment_init(&comment);
   }
   ~TheoraHeaders() {
-    th_setup_free(setup);
-    th_comment_clear(&comment);
-    th_info_clear(&info);
+    lib.setup_free(setup);
+    lib.comment_clear(&comment);
+    lib.info_clear(&info);
   }
   TheoraHeaders(const TheoraHeaders&) = delete;
   TheoraHeaders& operator=(const TheoraHeaders&) = delete;
@@ -55,6 +58,8 @@ struct TheoraHeaders {
 
 std::shared_ptr<Resource> LoadVideoFile(const std::filesystem::path& file, const std::string& path) {
   std::string error;
+  // Without the decoder no clip plays: its one line has said so, and the clip is left out.
+  if (!TheoraLibrary::Get(error)) return nullptr;
   auto clip = VideoClip::Open(file, error);
   if (!clip) {
     Log::Warning("[Video] '{}' is not a playable clip: {}", path, error);
@@ -84,6 +89,8 @@ std::shared_ptr<VideoClip> VideoClip::FromBytes(std::string_view bytes, std::str
     error = "the file is empty";
     return nullptr;
   }
+  const TheoraLibrary* lib = TheoraLibrary::Get(error);
+  if (!lib) return nullptr;
   char* buffer = ogg_sync_buffer(&ogg.sync, static_cast<long>(bytes.size()));
   if (!buffer) {
     error = "out of memory";
@@ -137,15 +144,23 @@ std::shared_ptr<VideoClip> VideoClip::FromBytes(std::string_view bytes, std::str
     return nullptr;
   }
 
-  TheoraHeaders th;
+  TheoraHeaders th(*lib);
   for (std::size_t i = 0; i < clip->headers_.size(); ++i) {
     ogg_packet op{};
     op.packet = clip->headers_[i].data();
     op.bytes = static_cast<long>(clip->headers_[i].size());
     op.b_o_s = i == 0;
     op.packetno = static_cast<ogg_int64_t>(i);
-    if (th_decode_headerin(&th.info, &th.comment, &th.setup, &op) < 0) {
+    if (lib->decode_headerin(&th.info, &th.comment, &th.setup, &op) < 0) {
       error = "a damaged stream header";
+      return nullptr;
+    }
+    // The sizes come with the first header: refuse an outsized one before anything else is read.
+    if (i == 0 && (th.info.frame_width > kMaxSide || th.info.frame_height > kMaxSide ||
+                   th.info.pic_width > kMaxSide || th.info.pic_height > kMaxSide)) {
+      error = fmt::format("the frame is {} x {} pixels (picture {} x {}); a clip is at most {} x {}",
+                          th.info.frame_width, th.info.frame_height, th.info.pic_width, th.info.pic_height,
+                          kMaxSide, kMaxSide);
       return nullptr;
     }
   }

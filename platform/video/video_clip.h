@@ -19,6 +19,11 @@ class VideoClip : public Resource {
  public:
   using Packet = std::vector<std::uint8_t>;
 
+  // The largest frame and picture side in pixels: ten times the previews' and more, while a
+  // decoder for it still needs only tens of megabytes (one for a forged 65536 x 65536 frame would
+  // ask for gigabytes before the first picture). A larger clip is refused as its headers are read.
+  static constexpr std::uint32_t kMaxSide = 2048;
+
   // Reads `file`; nullptr with `error` set when it is not a readable Ogg Theora clip.
   static std::shared_ptr<VideoClip> Open(const std::filesystem::path& file, std::string& error);
   // The same from the bytes of a file in memory.

@@ -1,21 +1,23 @@
 #include "platform/video/video_decoder.h"
 
 #include <ogg/ogg.h>
-#include <theora/theoradec.h>
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
+#include "platform/video/theora_library.h"
+
 namespace platform {
 
 struct VideoDecoder::State {
+  const TheoraLibrary& th;
   th_info info;
   th_dec_ctx* decoder = nullptr;
-  State() { th_info_init(&info); }
+  explicit State(const TheoraLibrary& lib) : th(lib) { th.info_init(&info); }
   ~State() {
-    if (decoder) th_decode_free(decoder);
-    th_info_clear(&info);
+    if (decoder) th.decode_free(decoder);
+    th.info_clear(&info);
   }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
@@ -68,17 +70,17 @@ void ToRgba(const th_info& info, const th_ycbcr_buffer planes, PixelImage& out) 
 
 bool VideoDecoder::State::Start(const VideoClip& clip, std::string& error) {
   th_comment comment;
-  th_comment_init(&comment);
+  th.comment_init(&comment);
   th_setup_info* setup = nullptr;
   bool ok = clip.headers().size() == 3;
   for (std::size_t i = 0; ok && i < clip.headers().size(); ++i) {
     ogg_packet op = PacketOf(clip.headers()[i], static_cast<std::int64_t>(i));
     op.b_o_s = i == 0;
-    ok = th_decode_headerin(&info, &comment, &setup, &op) > 0;
+    ok = th.decode_headerin(&info, &comment, &setup, &op) > 0;
   }
-  if (ok && setup) decoder = th_decode_alloc(&info, setup);
-  th_setup_free(setup);
-  th_comment_clear(&comment);
+  if (ok && setup) decoder = th.decode_alloc(&info, setup);
+  th.setup_free(setup);
+  th.comment_clear(&comment);
   if (!decoder) {
     error = "the stream headers do not start a decoder";
     return false;
@@ -96,13 +98,15 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::shared_ptr<const VideoClip
     error = "no clip";
     return nullptr;
   }
-  auto state = std::make_unique<State>();
+  const TheoraLibrary* lib = TheoraLibrary::Get(error);
+  if (!lib) return nullptr;
+  auto state = std::make_unique<State>(*lib);
   if (!state->Start(*clip, error)) return nullptr;
   return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(clip), std::move(state)));
 }
 
 bool VideoDecoder::Restart(std::string& error) {
-  auto fresh = std::make_unique<State>();
+  auto fresh = std::make_unique<State>(state_->th);
   if (!fresh->Start(*clip_, error)) return false;
   state_ = std::move(fresh);
   current_ = -1;
@@ -119,7 +123,7 @@ bool VideoDecoder::DecodeTo(std::int32_t index, PixelImage& out, std::string& er
     const std::int32_t next = current_ + 1;
     ogg_packet op = PacketOf(clip_->frames()[static_cast<std::size_t>(next)], 3 + next);
     ogg_int64_t granule = 0;
-    const int r = th_decode_packetin(state_->decoder, &op, &granule);
+    const int r = state_->th.decode_packetin(state_->decoder, &op, &granule);
     if (r != 0 && r != TH_DUPFRAME) {
       error = fmt::format("frame {} is damaged (decoder error {})", next, r);
       return false;
@@ -127,7 +131,7 @@ bool VideoDecoder::DecodeTo(std::int32_t index, PixelImage& out, std::string& er
     current_ = next;
   }
   th_ycbcr_buffer planes;
-  if (th_decode_ycbcr_out(state_->decoder, planes) != 0) {
+  if (state_->th.decode_ycbcr_out(state_->decoder, planes) != 0) {
     error = fmt::format("frame {} has no picture", index);
     return false;
   }

@@ -22,7 +22,7 @@ def build(scene):
     effects = obj(EFFECTS, [comp("Camera", fieldOfView=fields.get("fieldOfView", 60),
                                  nearClipPlane=fields.get("nearClipPlane", 0.3),
                                  farClipPlane=fields.get("farClipPlane", 1000),
-                                 depth=fields.get("depth", 0) + 0.5, cullingMask=0,
+                                 depth=fields.get("depth", 0) + 0.5, cullingLayers=[],
                                  backgroundColor="#00000000", rect=fields.get("rect", {}))])
     rig = obj(RIG, [comp("Animator", controller="Animators/CameraRig"),
                     comp("ActionCam", mainCam=ref(RIG + "/" + MAIN), particleCam=ref(RIG + "/" + EFFECTS))],

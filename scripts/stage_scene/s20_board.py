@@ -6,10 +6,6 @@ from .scene import comp, obj, ref
 FLOOR_TOP = -3.4  # board-local: where the pile rests
 
 
-def rgb(hex_color):
-    return [round(int(hex_color[i:i + 2], 16) / 255, 4) for i in (1, 3, 5)] + [1]
-
-
 def wall(name, position, size):
     return obj(name, [comp("BoxCollider2D", size=[1, 1], friction=0.4),
                       comp("SpriteRenderer", sprite="Sprites/Board/Square", color="#3A4357", sortingOrder=-1)],
@@ -33,8 +29,8 @@ def build(scene):
         comp("InputController"),
         comp("CircleSelector", connectionLine=ref("Input/ConnectionLine"),
              guideLine=ref("Input/GuideLine"),
-             lineColors=[{"start": rgb("#FF8A80"), "end": rgb("#D50000")},
-                         {"start": rgb("#82B1FF"), "end": rgb("#2962FF")},
-                         {"start": rgb("#FFF59D"), "end": rgb("#FFAB00")}],
+             lineColors=[{"start": "#FF8A80", "end": "#D50000"},
+                         {"start": "#82B1FF", "end": "#2962FF"},
+                         {"start": "#FFF59D", "end": "#FFAB00"}],
              nodePrefab="Prefabs/Board/Node")],
         children=[line("ConnectionLine", 0.16), line("GuideLine", 0.07)]))

@@ -19,15 +19,6 @@ FITTED_PANELS = ["Canvas/HealthBars/HeroHpBar", "Canvas/HealthBars/EnemyHpBar", 
                  "Canvas/EstScore", "Canvas/WaveRow", "Canvas/StagePanel"]
 
 
-def rgba(hex_color):
-    """A colour as a list of numbers, as colour lists are written."""
-    return [round(int(hex_color[i:i + 2], 16) / 255, 4) for i in (1, 3, 5)] + [1]
-
-
-
-
-
-
 def text(value, size, color="#FFFFFFFF", bold=True, align="MiddleCenter"):
     return widgets.text(value, size, color, bold, align)
 
@@ -43,7 +34,7 @@ def hp_bar(name, right, colors):
              for i in range(3)]
     return ui(name, [
         rect((side, 1), pivot=(side, 1), pos=(x, BAR_TOP), size=BAR_SIZE),
-        comp("HealthBarController", lineNumText=ref(path + "/LineNum"), hpColor=[rgba(c) for c in colors],
+        comp("HealthBarController", lineNumText=ref(path + "/LineNum"), hpColor=colors,
              hpBars=[ref(path + "/Frame/Lines/Line%d" % i) for i in range(3)])], [
         ui("Frame", [rect((0, 0), (1, 1), size=(0, 0)),
                      comp("Image", color="#10141FE6", raycastTarget=False)], [

@@ -3,7 +3,7 @@ level-up buttons along the top, the sort button, and the list of every hero as a
 (copies of "Prefabs/UI/CharButton", written by scripts/make_char_screen_assets.py). The level-up
 popup is the holder's second child, over the whole panel."""
 from .scene import comp, ref
-from .widgets import fill, image, on_click, rect, rgba, text, ui
+from .widgets import fill, image, on_click, rect, text, ui
 
 HOLDER = "Canvas/Menu/Panels/CharUI"
 WHITE = "#FFFFFFFF"
@@ -128,7 +128,7 @@ def build(scene):
     manager = comp("CharUIManager",
                    collectedUiBoard=ref(HOLDER + "/Panel/ScrollView/Viewport/Content"),
                    btnPrefab="Prefabs/UI/CharButton",
-                   btnColors=[rgba(c) for c in GRADE_COLORS],
+                   btnColors=GRADE_COLORS,
                    popupWindow=ref(HOLDER + "/PopupWindow"),
                    sortOrder=ref(HOLDER + "/Panel/SortBar/SortButton/Text"),
                    selectedCharBecon=ref(HOLDER + "/Panel/CharPanel/ImageSelectedChar/SelectedBecon"),

@@ -4,7 +4,7 @@ the scrolling list of every skill) and the skill popup after it (the skill's car
 clip, level-up, equip and close). The list buttons are copies of "Prefabs/UI/SkillButton"
 (scripts/make_skill_ui_assets.py writes it, with the icons and the level-up animator)."""
 from .scene import comp, ref
-from .widgets import WHITE, button, fill, image, rect, rgba, text, ui
+from .widgets import WHITE, button, fill, image, rect, text, ui
 
 HOLDER = "Canvas/Menu/Panels/SkillUI"
 BACKDROP = "#141A2BFF"
@@ -103,7 +103,7 @@ def build(scene):
              selectedUiBoard=ref(HOLDER + "/Panel/SelectedBoard"),
              collectedUiBoard=ref(HOLDER + "/Panel/SkillPanel/View/Content"),
              btnPrefab="Prefabs/UI/SkillButton",
-             btnColors=[rgba(c) for c in BTN_COLORS],
+             btnColors=BTN_COLORS,
              popupWindow=ref(HOLDER + "/PopupSkill"),
              skillUIAnim=ref(HOLDER + "/PopupSkill"),
              skillVideo=ref(HOLDER + "/PopupSkill/PopupWindow/VideoFrame/VideoScreen"),

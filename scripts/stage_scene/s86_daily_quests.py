@@ -4,7 +4,8 @@ built by the panel from the quest table). The flying quest-point icons land on
 "Panel/QuestPointTarget", at the star in front of the bar. The play panel's daily quest item
 opens it and carries its badge."""
 import csv
-import os
+
+from asset_paths import source
 
 from .scene import comp, ref
 from .widgets import WHITE, button, fill, image, on_click, rect, text, ui
@@ -23,7 +24,7 @@ SPRITES = "Sprites/UI/DailyQuest/"
 
 def milestone_points():
     """The milestones' PointSum in grade order, to stand each button over its place on the bar."""
-    path = os.path.join("assets", "Datas", "QuestRewardData.csv")
+    path = source("Datas", "QuestRewardData.csv")
     with open(path, encoding="utf-8-sig") as f:
         rows = sorted(csv.DictReader(f), key=lambda r: int(r["Grade"]))
     return [max(int(r["PointSum"]), 0) for r in rows[:5]]

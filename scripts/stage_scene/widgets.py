@@ -5,12 +5,6 @@ WHITE = "#FFFFFFFF"
 INK = "#1B2233FF"
 
 
-def rgba(hex_color):
-    """A "#RRGGBBAA" colour as the numbers a list of colours holds."""
-    h = hex_color.lstrip("#")
-    return [round(int(h[i:i + 2], 16) / 255, 4) for i in (0, 2, 4, 6)]
-
-
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
     return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
                 pivot=list(pivot), anchoredPosition=list(pos), sizeDelta=list(size))

@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/system/system_info.h"
 #include "tests/support/local_ad_service.h"
+#include "tests/support/test_seam.h"
 
 namespace adstest {
 
@@ -13,7 +14,7 @@ void AdsWorld::SetUp() {
   HeadlessWorld::SetUp();
   log->Clear();
   SaveDataObject::data = std::make_unique<SaveDataObject>();
-  SaveDataObject::SetQueuedSaveHandler([](float) {});
+  TestSeam::SetQueuedSaveHandler([](float) {});
   UsePlatform("LinuxPlayer");
 }
 

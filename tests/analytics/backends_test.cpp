@@ -169,7 +169,7 @@ TEST_F(CloudnestBackend, WithoutTheDatabaseSendsNeitherDocumentsNorEvents) {
 }
 
 TEST_F(CloudnestBackend, TheDefaultServicesFollowTheDataFolder) {
-  CloudServices::Reset();
+  CloudServices::ResetStatics();
   const auto a = dataDir() / "a";
   const auto b = dataDir() / "b";
   platform::DataFolder::Set(a);

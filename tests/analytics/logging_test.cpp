@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "tests/analytics/analytics_fixture.h"
+#include "tests/support/test_seam.h"
 
 using namespace Velmora::Analytics;
 
@@ -48,7 +49,7 @@ class AnalyticsLogging : public analyticstest::AnalyticsWorld {
   }
   void UseRecorder(std::string userId) {
     calls.clear();
-    AnalyticsManager::UseServiceForTests(std::make_unique<RecordingService>(calls), std::move(userId));
+    TestSeam::UseAnalyticsService(std::make_unique<RecordingService>(calls), std::move(userId));
   }
   // A facade component that only follows the currencies, started on the given balances.
   AnalyticsManager* StartTracker(std::int32_t gold, std::int32_t gem, std::int32_t key) {
@@ -56,7 +57,7 @@ class AnalyticsLogging : public analyticstest::AnalyticsWorld {
     SaveDataObject::data->gold = gold;
     SaveDataObject::data->gem = gem;
     SaveDataObject::data->key01 = key;
-    SaveDataObject::SetQueuedSaveHandler([](float) {});  // no save file here
+    TestSeam::SetQueuedSaveHandler([](float) {});  // no save file here
     // Wait for the start-up chain: its backend swap would otherwise land mid-test.
     auto* m = StartManager(/*trackSessions=*/false);
     UseRecorder("uid");  // forget the start-up's own calls
@@ -96,7 +97,7 @@ TEST_F(AnalyticsLogging, CountersAndProfileWritesNeedAUserIdAndANonZeroDelta) {
   EXPECT_EQ(calls[1].b, "uid");
 
   std::vector<RecordingService::Call> none;
-  AnalyticsManager::UseServiceForTests(std::make_unique<RecordingService>(none), "");
+  TestSeam::UseAnalyticsService(std::make_unique<RecordingService>(none), "");
   AnalyticsManager::IncrementUserStat("stages_cleared", 1);
   AnalyticsManager::WriteUserProfile(AnalyticsMap{{"highest_stage", 3}});
   AnalyticsManager::Log("enemy_killed", "stage_id", std::int64_t{1});
@@ -151,7 +152,7 @@ TEST_F(AnalyticsLogging, AHintHoldsForHalfASecondOfUnscaledTime) {
 TEST_F(AnalyticsLogging, TheFirstEventBeforeTheStartOnlySetsTheBaseline) {
   SaveDataObject::data = std::make_unique<SaveDataObject>();
   SaveDataObject::data->gold = 100;
-  SaveDataObject::SetQueuedSaveHandler([](float) {});
+  TestSeam::SetQueuedSaveHandler([](float) {});
   auto* m = CreateManager(/*trackSessions=*/false);  // enabled, not started yet
   UseRecorder("uid");
   Raise(CurrencyType::Gold, 150);

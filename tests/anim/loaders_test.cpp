@@ -127,9 +127,9 @@ TEST_F(LoadersTest, ControllersAndClipsLoadByPathAndAreShared) {
   EXPECT_FALSE(Resources::Load<AnimatorController>("Animations/Good"));  // a clip is not a controller
 }
 
-// The sample in the assets folder, as a template would use it.
+// The sample beside these tests (tests/anim/assets/), as a template would use it.
 TEST_F(LoadersTest, SampleControllerRunsItsClips) {
-  Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
+  Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/tests/anim/assets");
   auto controller = Resources::Load<AnimatorController>("Animators/Sample");
   ASSERT_TRUE(controller);
   auto* anim = Animated("Hero", controller);  // the position animator moves its child "PosAnim"

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/json_read.h"
 #include "platform/assets/resources.h"
+#include "platform/assets/template.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/component_types.h"
 #include "platform/core/fields.h"
@@ -96,7 +98,17 @@ class AssetWorld : public testsupport::HeadlessWorld {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
   }
+  // A template whose root carries one component of `type` with `fields` (a JSON object), or
+  // null with the file's errors in `errors`.
+  std::shared_ptr<platform::Template> ParseComponent(const std::string& type, const std::string& fields) {
+    errors.clear();
+    return platform::Template::FromJson(
+        platform::Json::parse(R"({"kind": "template", "root": {"name": "P", "components": [{"type": ")" + type +
+                              R"(", "fields": )" + fields + "}]}}"),
+        "P.json", errors);
+  }
   std::filesystem::path root_;
+  std::vector<std::string> errors;
 };
 
 }  // namespace assettest

@@ -37,13 +37,7 @@ namespace {
 
 class EnumFields : public assettest::AssetWorld {
  protected:
-  std::shared_ptr<Template> Parse(const std::string& fields) {
-    errors.clear();
-    return Template::FromJson(Json::parse(R"({"kind": "template", "root": {"name": "E", "components": [
-      {"type": "EnumProbe", "fields": )" + fields + "}]}}"),
-                              "E.json", errors);
-  }
-  std::vector<std::string> errors;
+  std::shared_ptr<Template> Parse(const std::string& fields) { return ParseComponent("EnumProbe", fields); }
 };
 
 TEST_F(EnumFields, NamesAndNumbersBothRead) {

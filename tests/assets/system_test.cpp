@@ -64,6 +64,36 @@ TEST_F(SystemTest, FilesReadWriteAppendAndTellAccessDeniedApart) {
   }
 }
 
+// A replacement lands as a new file renamed over the old one; one that would write what the file
+// holds already leaves the file itself in place (the same inode), so nothing is flushed again.
+TEST_F(SystemTest, ReplacingAFileWithWhatItHoldsLeavesItInPlace) {
+  const fs::path f = DataFolder::Path() / "Save.dat";
+  auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(f.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  ASSERT_EQ(Files::ReplaceAtomically(f, "abcdef"), FileResult::Ok);
+  const auto first = inode();
+  struct Case {
+    const char* bytes;
+    bool replaced;
+  };
+  // After each row the file holds that row's bytes.
+  const Case cases[] = {{"abcdef", false}, {"abcdeX", true}, {"abcdeX!", true}, {"abcde", true}, {"abcde", false}, {"", true}};
+  auto last = first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.bytes + "\"");
+    ASSERT_EQ(Files::ReplaceAtomically(f, c.bytes), FileResult::Ok);
+    std::string bytes;
+    ASSERT_EQ(Files::Read(f, bytes), FileResult::Ok);
+    EXPECT_EQ(bytes, c.bytes);
+    const auto now = inode();
+    EXPECT_EQ(now != last, c.replaced);
+    last = now;
+  }
+}
+
 TEST_F(SystemTest, SettingsSurviveAReopenWithAnyText) {
   EXPECT_EQ(Settings::Get("analytics_user_id"), "");
   const std::pair<std::string, std::string> entries[] = {

@@ -56,7 +56,7 @@ TEST_F(BuffOffer, TheButtonsShowTheDrawnBuffsWithTheirIconsTextsAndLevels) {
     Object* b = Button(i);
     auto* icon = b->Find<Image>("ImageBuff");
     ASSERT_TRUE(icon->enabled() && icon->sprite());
-    EXPECT_FALSE(icon->sprite()->generated) << "a drawn icon file";
+    EXPECT_FALSE(icon->sprite()->missing()) << "a drawn icon file";
     EXPECT_EQ(icon->sprite(), buffs->IconOf(n));
     EXPECT_TRUE(icon->sprite()->imageFile.ends_with("Sprites/Buffs/Buff" + Util::GetTwoDigits(n - 13000) + ".png"));
     EXPECT_EQ(TextOf(b, "TextName"), BuffData::GetName(n));

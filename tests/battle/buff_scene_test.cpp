@@ -56,7 +56,7 @@ TEST_F(BuffScene, TheSecondWaveOpensTheOfferAndACardTakesItsBuff) {
   ASSERT_EQ(offer.size(), 3u);
   for (int n = 1; n <= 3; ++n) {
     EXPECT_EQ(Object::FindInScenes<platform::Text>(Card(n) + "/TextName")->text(), BuffData::GetName(offer[n - 1]));
-    EXPECT_FALSE(Object::FindInScenes<platform::Image>(Card(n) + "/ImageBuff")->sprite()->generated);
+    EXPECT_FALSE(Object::FindInScenes<platform::Image>(Card(n) + "/ImageBuff")->sprite()->missing());
   }
   // The fight goes on behind it.
   StepSeconds(0.6);

@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/support/local_ad_service.h"
+#include "tests/support/test_seam.h"
 
 using namespace platform;
 
@@ -69,7 +70,7 @@ std::string Table(const std::vector<std::string>& rows) {
 void BuffWorld::SetUp() {
   HeadlessWorld::SetUp();
   SaveDataObject::data = std::make_unique<SaveDataObject>();
-  SaveDataObject::SetQueuedSaveHandler([](float) {});
+  TestSeam::SetQueuedSaveHandler([](float) {});
   SetStage(7);
   SystemInfoValues info;
   info.engineVersion = "1.0.0";

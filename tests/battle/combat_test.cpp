@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "battle/buff_manager.h"
@@ -36,6 +37,13 @@ TEST(CombatRules, HitDamageIsTheShareOfThePowerRoundedHalfToEven) {
       {3.0f, 100, false, 40, 100, 120},
       {1.2f, 100, false, 40, 30, 14},  // 14.4
       {0, 100, false, 40, 100, 0},     // a skill that is not owned
+      // At the ends of the int range: the last power whose damage fits, the first beyond it.
+      {1, 100, false, 2147483583, 100, 2147483392},
+      {1, 100, false, 2147483584, 100, INT_MAX},
+      {3.0f, 100, false, INT_MAX, 100, INT_MAX},
+      {-1, 100, false, INT_MAX, 100, INT_MIN},  // exactly -2^31
+      {-2, 100, false, INT_MAX, 100, INT_MIN},
+      {1, INT_MAX, true, 1, 100, 21474836},  // the doubled percentage holds at the top
   };
   for (const Case& c : cases)
     EXPECT_EQ(CharController::HitDamage(c.m, c.attPer, c.critical, c.power, c.share), c.damage)
@@ -63,6 +71,25 @@ class Combat : public FightWorld {
     return out;
   }
 };
+
+TEST_F(Combat, MaxHpOfAHugeBaseHoldsAtTheIntTop) {
+  struct Case {
+    std::int32_t base;
+    std::int32_t max;
+  };
+  // 21474836 x 100 is the last product that fits before the division; above it the maximum
+  // is still the base, up to the int top.
+  for (const Case c : {Case{21474836, 21474836}, {21474837, 21474837}, {INT_MAX, INT_MAX}}) {
+    hero->InitChar(40, c.base, PropColor::none);
+    EXPECT_EQ(hero->MaxHP(), c.max) << c.base;
+  }
+  Collect(13015);  // 12.5: a raised maximum beyond the top holds there
+  EXPECT_EQ(hero->MaxHP(), INT_MAX);
+  hero->InitChar(40, 2000000000, PropColor::none);
+  EXPECT_EQ(hero->MaxHP(), INT_MAX);
+  hero->InitChar(40, 1000, PropColor::none);
+  EXPECT_EQ(hero->MaxHP(), 1120);
+}
 
 TEST_F(Combat, MaxHpAddsTheTruncatedBuffSumAndLargeHpUsesLongerLines) {
   Collect(13015);  // 12.5

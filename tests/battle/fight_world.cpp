@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "screens/tutorial_manager.h"
 #include "tests/core/table_fixture.h"
+#include "tests/support/test_seam.h"
 
 using namespace platform;
 using Velmora::Analytics::AnalyticsManager;
@@ -156,9 +157,9 @@ void FightWorld::SetUp() {
   Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
 
   SaveDataObject::SetDataPathFileName(dataDir().string(), "Save.dat");
-  SaveDataObject::SetQueuedSaveHandler([](float) {});
+  TestSeam::SetQueuedSaveHandler([](float) {});
   SaveDataObject::InitNewSaveDataObject();
-  AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");
+  TestSeam::UseAnalyticsService(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");
 
   for (auto [path, json] : {std::pair{"Idle", R"({"length": 1, "loop": true})"}, std::pair{"Normal", kNormalClip},
                             std::pair{"Special", kSpecialClip}, std::pair{"Down", kDownClip}}) {

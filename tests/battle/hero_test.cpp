@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "battle/char_anim_event.h"
@@ -61,6 +62,11 @@ TEST_F(Hero, StatsComeFromTheTableAtTheSavedLevelInSinglePrecision) {
       {12002, 16, 104, 1615, "4.2 x 15 is just below 63 in single precision"},
       {12004, 31, 164, 2665, "4.1 x 30 rounds up to 123 in single precision"},
       {12005, 46, 285, 4375, "5.2 x 45 is just below 234 in single precision"},
+      {12001, 35791381, 143165560, 2147483552, "the last level whose HP fits"},
+      {12001, 35791382, 143165576, INT_MAX, "beyond it the HP holds at the int top"},
+      {12001, 536870895, 2147483560, INT_MAX, "the last level whose power fits"},
+      {12001, 536870896, INT_MAX, INT_MAX, "beyond it the power holds there too"},
+      {12001, INT_MAX, INT_MAX, INT_MAX, "the top level"},
       {12003, 0, 36, 880, "a saved level of 0 reads as level 1"},
       {12003, -4, 36, 880, "so does a negative one"},
       {99999, 1, 40, 800, "a number the table lacks: the table's first hero at its level"},
@@ -72,6 +78,7 @@ TEST_F(Hero, StatsComeFromTheTableAtTheSavedLevelInSinglePrecision) {
     EXPECT_EQ(hero->attPower, c.power) << c.what;
     EXPECT_EQ(hero->maxHP, c.hp) << c.what;
     EXPECT_EQ(hero->hpNow, c.hp) << c.what;
+    EXPECT_EQ(hero->MaxHP(), c.hp) << c.what;
     EXPECT_EQ(hero->color, PropColor::none);
   }
   EXPECT_EQ(player->selectedChar, 12001);

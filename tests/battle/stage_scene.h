@@ -25,6 +25,7 @@
 #include "tests/support/headless_world.h"
 #include "tests/support/recording_analytics.h"
 #include "tests/support/set_up_steps.h"
+#include "tests/support/test_seam.h"
 #include "tests/support/ui_driver.h"
 
 namespace stagetest {
@@ -51,7 +52,7 @@ class StageScene : public testsupport::HeadlessWorld {
     testsupport::FinishSetUpSteps();
     SaveDataObject::ChangeSelectedCharacter(hero);
     SaveDataObject::data->charUpgrade.Set(hero, level);
-    Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");
+    TestSeam::UseAnalyticsService(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");
     stage_ = StageController::sc.get();
     ASSERT_TRUE(stage_);
     hero_ = stage_->player.get();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "battle/buff_manager.h"
 #include "battle/stage_controller.h"
 #include "core/buff_data.h"
@@ -64,7 +66,9 @@ TEST_F(StageState, MainColourFollowsTheSavedStage) {
     int stage;
     int main;
   };
-  for (const Case c : {Case{1, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 1}, {6, 2}, {31, 0}, {0, 2}}) {
+  // A saved stage below 1 is played as stage 1, in stage 1's colour.
+  for (const Case c : {Case{1, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 1}, {6, 2}, {31, 0}, {0, 0}, {-7, 0}, {INT32_MIN, 0},
+                       {INT32_MAX, 0}}) {
     SetStage(c.stage);
     EXPECT_EQ(StageController::GetMainColorIdx(), c.main) << "stage " << c.stage;
   }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/battle/fight_world.h"
+#include "tests/support/pool_counts.h"
 #include "tests/support/temp_folder.h"
 
 using namespace battletest;
@@ -55,9 +56,7 @@ class Waves : public FightWorld {
     int out = 0;
     for (const auto& name : names_) {
       auto t = platform::Resources::Load<platform::Template>("Prefabs/Characters/Enemys/" + name);
-      std::smatch m;
-      std::string s = ObjectPoolController::GetStatsSummary(t);
-      if (std::regex_search(s, m, std::regex("checkedOut=(\\d+)"))) out += std::stoi(m[1]);
+      if (const int n = testsupport::CheckedOut(t); n >= 0) out += n;
     }
     return out;
   }
@@ -72,6 +71,25 @@ class Waves : public FightWorld {
   std::filesystem::path models_;
   std::vector<std::string> names_;
 };
+
+TEST(EnemyStats, StatsOfStagesAtTheEndOfTheIntRangeHoldAtItsTop) {
+  struct Case {
+    std::int32_t stage, wave, grade;
+    std::int32_t pwr, hp;
+    const char* what;
+  };
+  const Case cases[] = {
+      {71582777, 1, 0, 48604740, 2147483520, "the last stage whose first wave's HP fits"},
+      {71582778, 1, 0, 48604740, INT_MAX, "beyond it the HP holds at the top"},
+      {1667300928, 10, 3, 2147483264, INT_MAX, "the last stage whose top boss's power fits"},
+      {1667300929, 10, 3, INT_MAX, INT_MAX, "beyond it the power holds too"},
+      {INT_MAX, 10, 1, 2074469120, INT_MAX, "the last stage's last wave"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EnemyController::EnemyPower(c.stage, c.wave, c.grade), c.pwr) << c.what;
+    EXPECT_EQ(EnemyController::EnemyHp(c.stage, c.wave, c.grade), c.hp) << c.what;
+  }
+}
 
 TEST_F(Waves, EachStageBandHasItsWavesBossesAndStats) {
   struct Stat {

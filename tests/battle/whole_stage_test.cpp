@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "tests/battle/stage_scene.h"
 #include "tests/support/board_finger.h"
+#include "tests/support/pool_counts.h"
 
 using namespace stagetest;
 using platform::Object;
@@ -110,11 +110,7 @@ class WholeStage : public StageScene {
   }
 
   // Copies taken out of the pool and not given back, by template.
-  static int Out(const ObjectPoolController::TemplateRef& t) {
-    std::smatch m;
-    std::string s = ObjectPoolController::GetStatsSummary(t);
-    return std::regex_search(s, m, std::regex("checkedOut=(\\d+)")) ? std::stoi(m[1]) : -1;
-  }
+  static int Out(const ObjectPoolController::TemplateRef& t) { return testsupport::CheckedOut(t); }
   // Every new set-up draws its own models, so the enemies' copies count together.
   std::map<std::string, int> PoolOut() const {
     std::map<std::string, int> out;

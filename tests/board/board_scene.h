@@ -58,7 +58,7 @@ class BoardScene : public testsupport::BattleWorld {
     for (const auto& [num, effects] : rows) csv << num << ",10,B,D," << effects << ",1, \n";
     csv.close();
     platform::Resources::SetRoot(root);
-    BuffData::ResetStaticData();
+    BuffData::ResetStatics();
     ASSERT_TRUE(BuffData::InitStaticData().ok());
     platform::Resources::SetRoot(LINKBATTLE_SOURCE_DIR "/assets");
     auto held = BuffManager::GetCollectedBuffs();

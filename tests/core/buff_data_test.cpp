@@ -91,7 +91,7 @@ TEST_F(BuffDataTest, MalformedListsStopTheLoadAndKeepTheTableBuiltBefore) {
 }
 
 TEST_F(BuffDataTest, AMissingResourceOrColumnFailsTheLoad) {
-  BuffData::ResetStaticData();
+  BuffData::ResetStatics();
   Write("BuffData", "Number,TypeNum,Name,Desc,EffectNum,Chance\n13001,10,A,B,1,1\n");
   auto result = BuffData::InitStaticData();
   ASSERT_FALSE(result.ok());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "table_fixture.h"
 
 namespace {
@@ -65,6 +67,40 @@ TEST_F(CharacterDataTest, LevelUpCountSpendsCardsBandByBandUpToTen) {
     EXPECT_EQ(CharacterData::GetLvUpCnt(c.level, c.cards, spent), c.levels) << c.level << "/" << c.cards;
     EXPECT_EQ(spent, c.spent) << c.level << "/" << c.cards;
   }
+}
+
+TEST_F(CharacterDataTest, CostsAtTheEndOfTheIntRangeHoldAtItsTop) {
+  // 268435455 x 8 is the last eightfold price that fits; 1073741823 x 2 the last double one.
+  Write("CharacterData",
+        "Number,PwrBasic,PwrUpgrade,HPBasic,HPUpgrade,GetChance,SpecialChance,GoldCost,Grade\n"
+        "12001,10,1,100,10,3,0,268435455,1\n"
+        "12002,10,1,100,10,2,0,268435456,1\n"
+        "12003,10,1,100,10,2,0,1073741823,1\n"
+        "12004,10,1,100,10,2,0,1073741824,1\n");
+  ASSERT_TRUE(CharacterData::InitStaticData().ok());
+  struct Gold {
+    int32_t hero, level, gold;
+  } gold[] = {{12001, 101, 2147483640}, {12002, 101, INT_MAX}, {12002, 100, 1073741824},
+              {12003, 11, 2147483646},  {12004, 11, INT_MAX},  {12004, 10, 1073741824}};
+  for (const auto& c : gold) EXPECT_EQ(CharacterData::GetGoldCost(c.hero, c.level), c.gold) << c.hero << " at " << c.level;
+
+  // Sums of levels that run past the top level or the top price hold there as well.
+  int32_t saved = 0;
+  CharacterData::SetSavedLevelReader([&saved](int32_t) { return saved; });
+  struct Sum {
+    int32_t level, hero, levels, gold;
+  } sums[] = {{99, 12001, 2, 2147483640}, {100, 12001, 2, INT_MAX}, {INT_MAX - 1, 12001, 3, INT_MAX}};
+  for (const auto& c : sums) {
+    saved = c.level;
+    EXPECT_EQ(CharacterData::GetGoldCostSum(c.hero, c.levels), c.gold) << c.levels << " levels from " << c.level;
+  }
+
+  // Level-ups from the top level: six cards each, up to ten.
+  int32_t spent = -1;
+  EXPECT_EQ(CharacterData::GetLvUpCnt(INT_MAX, 100, spent), 10);
+  EXPECT_EQ(spent, 60);
+  EXPECT_EQ(CharacterData::GetLvUpCnt(INT_MAX - 1, INT_MAX, spent), 10);
+  EXPECT_EQ(spent, 60);
 }
 
 TEST_F(CharacterDataTest, GachaRollsFromOneAndTheFirstRowHasOneChanceFewer) {

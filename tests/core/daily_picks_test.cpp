@@ -9,6 +9,7 @@
 #include "core/seeded_random.h"
 #include "core/util.h"
 
+using platform::DateTime;
 using platform::DateTimeKind;
 
 namespace {

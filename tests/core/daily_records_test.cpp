@@ -14,6 +14,7 @@
 namespace {
 
 using S = SaveDataObject;
+using platform::DateTime;
 
 class Daily : public ProfileFixture {
  protected:
@@ -200,7 +201,7 @@ TEST_F(Daily, OnlyTiersZeroToFourCanBeClaimed) {
 }
 
 TEST_F(Daily, TheRewardTableIsLoadedWhenATierIsAskedFor) {
-  QuestRewardData::ResetStaticData();
+  QuestRewardData::ResetStatics();
   Quest().pointSum = 20;
   EXPECT_TRUE(S::IsQuestRewardTierClaimableNow(0));
   EXPECT_TRUE(QuestRewardData::IsLoaded());

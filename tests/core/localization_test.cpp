@@ -18,6 +18,7 @@
 #include "platform/system/system_info.h"
 #include "table_fixture.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/test_seam.h"
 
 namespace fs = std::filesystem;
 
@@ -176,7 +177,7 @@ TEST_F(Localization, TheFirstLanguageIsTheSavedChoiceElseTheDevicesAndIsStored) 
     if (c.saved) {
       EXPECT_EQ(SaveDataObject::data->currentLanguage, c.want);
       EXPECT_TRUE(SaveDataObject::data->isLanguageSet);
-      EXPECT_EQ(SaveDataObject::SaveCount(), 1);
+      EXPECT_EQ(TestSeam::SaveCount(), 1);
       EXPECT_TRUE(fs::exists(dataDir() / "Save.dat"));
     } else {
       EXPECT_FALSE(fs::exists(dataDir() / "Save.dat")) << "nothing to store before the save is loaded";
@@ -191,14 +192,14 @@ TEST_F(Localization, AChangeIsRaisedOnceWrittenAtOnceAndSurvivesARestart) {
   int raised = 0;
   auto onChange = platform::Delegate<>([&raised] { ++raised; });
   l->OnLanguageChanged.Add(onChange);
-  const auto writes = SaveDataObject::SaveCount();
+  const auto writes = TestSeam::SaveCount();
   l->SetLanguage(Language::zh_TW);
   EXPECT_EQ(raised, 1);
-  EXPECT_EQ(SaveDataObject::SaveCount(), writes + 1);
+  EXPECT_EQ(TestSeam::SaveCount(), writes + 1);
   EXPECT_TRUE(log->Contains("[LocalizationManager] Language changed to: zh_TW"));
   l->SetLanguage(Language::zh_TW);
   EXPECT_EQ(raised, 2) << "also when the language was already current";
-  EXPECT_EQ(SaveDataObject::SaveCount(), writes + 2);
+  EXPECT_EQ(TestSeam::SaveCount(), writes + 2);
   l->OnLanguageChanged.Remove(onChange);
 
   // The next run reads the choice back from the file.

@@ -18,6 +18,7 @@
 #include "tests/core/profile_fixture.h"
 #include "tests/support/chrony_server.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/test_seam.h"
 #include "tests/support/udp_responder.h"
 
 using namespace std::chrono_literals;
@@ -146,7 +147,7 @@ class NetTime : public testsupport::HeadlessWorld {
     LoadPlayerTables();
     SaveDataObject::SetDataPathFileName(dataDir().string(), "Save.dat");
     SaveDataObject::InitNewSaveDataObject();
-    writesBefore_ = SaveDataObject::SaveCount();
+    writesBefore_ = TestSeam::SaveCount();
   }
 
   NetTimeChecker* AddChecker() {
@@ -169,7 +170,7 @@ class NetTime : public testsupport::HeadlessWorld {
     return n;
   }
   bool Applied() const { return log->Contains("Adjusted Time(i="); }
-  int Writes() const { return static_cast<int>(SaveDataObject::SaveCount() - writesBefore_); }
+  int Writes() const { return static_cast<int>(TestSeam::SaveCount() - writesBefore_); }
   DateTime Day() const { return SaveDataObject::LocalCalendarDayFromUtc(SaveDataObject::data->latestTime); }
   static std::string Local(std::uint16_t port) { return "127.0.0.1:" + std::to_string(port); }
 

@@ -15,6 +15,7 @@
 #include "platform/system/settings.h"
 #include "tests/core/table_fixture.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/test_seam.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(ProcessState, EveryHolderIsFreshAfterTheReset) {
        [] { return SaveDataObject::GoldChanged.Count() == 0; }},
       {"time servers", [] { NetTimeChecker::SetServerOverride({"10.0.0.1"}); },
        [] { return NetTimeChecker::ActiveServers({"a"}) != std::vector<std::string>{"10.0.0.1"}; }},
-      {"analytics user", [] { Velmora::Analytics::AnalyticsManager::UseServiceForTests(nullptr, "someone"); },
+      {"analytics user", [] { TestSeam::UseAnalyticsService(nullptr, "someone"); },
        [] { return Velmora::Analytics::AnalyticsManager::UserId().empty(); }},
       {"document clock", [] { Velmora::Analytics::SetUtcClock([] { return std::chrono::system_clock::time_point{}; }); },
        [] { return Velmora::Analytics::UtcNowText() != "1970-01-01T00:00:00.0000000Z"; }},

@@ -17,6 +17,7 @@
 #include "tests/core/table_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_seam.h"
 
 // Sets TZ for the life of the object and puts the old value back.
 class ScopedTimeZone {
@@ -55,7 +56,7 @@ class ProfileFixture : public testing::Test {
     ASSERT_TRUE(QuestRewardData::InitStaticData().ok());
     platform::Log::AddSink(log_);
     SaveDataObject::SetDataPathFileName(dir_.path().string(), "Save.dat");
-    SaveDataObject::SetQueuedSaveHandler([this](float delay) {
+    TestSeam::SetQueuedSaveHandler([this](float delay) {
       ++queued_;
       lastDelay_ = delay;
     });
@@ -69,15 +70,15 @@ class ProfileFixture : public testing::Test {
 
   void ResetCounts() {
     queued_ = 0;
-    immediateBase_ = SaveDataObject::SaveCount();
+    immediateBase_ = TestSeam::SaveCount();
     events_ = {};
   }
-  int Immediate() const { return static_cast<int>(SaveDataObject::SaveCount() - immediateBase_); }
+  int Immediate() const { return static_cast<int>(TestSeam::SaveCount() - immediateBase_); }
   int Queued() const { return queued_; }
 
   SaveDataObject& root() { return *SaveDataObject::data; }
   // Today's key: the new player's day unless a test moved it.
-  DateTime Today() const { return SaveDataObject::LocalCalendarDayFromUtc(SaveDataObject::data->latestTime); }
+  platform::DateTime Today() const { return SaveDataObject::LocalCalendarDayFromUtc(SaveDataObject::data->latestTime); }
 
   testsupport::TempFolder dir_;
   std::shared_ptr<testsupport::CaptureSink> log_ = std::make_shared<testsupport::CaptureSink>();

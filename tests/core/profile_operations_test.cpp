@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "tests/core/profile_fixture.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/test_seam.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ class CurrencyRelay : public testsupport::HeadlessWorld {
   void SetUp() override {
     HeadlessWorld::SetUp();
     SaveDataObject::data = std::make_unique<SaveDataObject>();
-    SaveDataObject::SetQueuedSaveHandler([](float) {});
+    TestSeam::SetQueuedSaveHandler([](float) {});
     channel->OnRaised.Add([this](CurrencyType type, std::int32_t value) {
       ++raised;
       lastType = type;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+using platform::DateTime;
 using platform::DateTimeKind;
 
 namespace {

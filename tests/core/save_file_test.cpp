@@ -9,6 +9,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "core/binary_stream.h"
 #include "platform/assets/resources.h"
@@ -22,7 +23,9 @@
 #include "tests/support/file_faults.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_seam.h"
 
+using platform::DateTime;
 using namespace platform::nrbf;
 namespace fs = std::filesystem;
 
@@ -79,9 +82,9 @@ class SaveFile : public testing::Test {
 TEST_F(SaveFile, FirstStartWritesTheNewPlayerWithTheFirstDayRecords) {
   EXPECT_FALSE(SaveDataObject::LoadData());
   EXPECT_TRUE(log_->Contains("LoadError: "));
-  const std::int64_t writesBefore = SaveDataObject::SaveCount();
+  const std::int64_t writesBefore = TestSeam::SaveCount();
   SaveDataObject::InitNewSaveDataObject();
-  EXPECT_EQ(SaveDataObject::SaveCount() - writesBefore, 2);  // Save, then SaveImmediate
+  EXPECT_EQ(TestSeam::SaveCount() - writesBefore, 2);  // Save, then SaveImmediate
 
   const SaveDataObject& made = *SaveDataObject::data;
   const DateTime day = DateTime::FromCivil(2026, 3, 26);
@@ -240,7 +243,7 @@ TEST_F(SaveFile, ForeignRootIsRefused) {
 
 TEST_F(SaveFile, QueuedWriteGoesToTheInstalledWriterWithTheDelayNeverNegative) {
   std::vector<float> asked;
-  SaveDataObject::SetQueuedSaveHandler([&](float d) { asked.push_back(d); });
+  TestSeam::SetQueuedSaveHandler([&](float d) { asked.push_back(d); });
   SaveDataObject::QueueSave(0.25f);  // no root: nothing
   EXPECT_TRUE(asked.empty());
   SaveDataObject::data = std::make_unique<SaveDataObject>(SparseSave());
@@ -267,7 +270,7 @@ Graph Altered(const std::function<void(Graph& original, std::unordered_map<std::
 
 std::size_t MemberIndex(const Node& n, const std::string& name) {
   const auto& names = n.layout->memberNames;
-  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), std::string_view(name)) - names.begin());
 }
 
 TEST_F(SaveFile, WrongTypesAndCyclesFailIntoTheNewPlayerPath) {
@@ -397,7 +400,9 @@ TEST_F(SaveFile, WriteKilledHalfWayLeavesATemporaryThatTheNextStartRemoves) {
 
   const int signal = testsupport::KillMidWrite(
       [&] {
+        // Other progress than the file holds, so that the file is written again.
         SaveDataObject::data = std::make_unique<SaveDataObject>(RichSave());
+        SaveDataObject::data->gold += 1;
         SaveDataObject::Save();
       },
       size / 2);

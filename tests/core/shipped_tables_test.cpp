@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "core/table_text.h"
@@ -45,7 +46,7 @@ class ShippedTables : public testing::Test {
       TableRandom::SetIntRange([r](int32_t, int32_t) { return r; });
       drawn.insert(draw());
     }
-    TableRandom::Reset();
+    TableRandom::ResetStatics();
     return drawn;
   }
   std::shared_ptr<testsupport::CaptureSink> log_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "table_fixture.h"
 
 namespace {
@@ -44,6 +46,25 @@ TEST_F(SkillDataTest, CardCostFollowsTheTierAndLevelsSpendEveryCardThatPays) {
   EXPECT_EQ(SkillData::GetUpgradeLvCnt(9, 10, left), 3);  // 2 at level 9 and 10, then 4 at 11
   EXPECT_EQ(left, 2);
   EXPECT_EQ(SkillData::GetUpgradeLvCnt(1, 100), 30);  // ten levels of 2, then twenty of 4: no cap
+}
+
+TEST_F(SkillDataTest, PowerAndLevelCountsAtTheEndOfTheIntRange) {
+  // 345 at level 30, then 20 a level: level 107374195 is the last whose power fits.
+  struct Case {
+    int32_t level, power;
+  } cases[] = {{107374195, 2147483645}, {107374196, INT_MAX}, {INT_MAX, INT_MAX}};
+  for (const auto& c : cases) EXPECT_EQ(SkillData::GetPower(c.level, 11001), c.power) << c.level;
+
+  // Every card that pays is spent, however many: ten levels of 2 and twenty of 4 from level 1,
+  // then 8 a level; from near the top level the count goes past it.
+  struct Count {
+    int32_t level, cards, levels, left;
+  } counts[] = {{1, INT_MAX, 268435473, 3}, {INT_MAX - 5, 100, 12, 4}, {INT_MIN, INT_MAX, 1073741823, 1}};
+  for (const auto& c : counts) {
+    int32_t left = -1;
+    EXPECT_EQ(SkillData::GetUpgradeLvCnt(c.level, c.cards, left), c.levels) << c.level << "/" << c.cards;
+    EXPECT_EQ(left, c.left) << c.level << "/" << c.cards;
+  }
 }
 
 TEST_F(SkillDataTest, AFreeCostTableGrantsNoLevelsAtAll) {

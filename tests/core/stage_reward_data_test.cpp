@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "table_fixture.h"
 
 namespace {
@@ -20,7 +22,17 @@ class StageRewardDataTest : public TableFixture {
 TEST_F(StageRewardDataTest, GoldGrowsBandByBand) {
   struct Case {
     int32_t stage, gold;
-  } cases[] = {{0, 10}, {1, 11}, {5, 15}, {10, 20}, {11, 20}, {12, 21}, {30, 30}, {31, 30}, {40, 32}};
+  } cases[] = {{0, 10}, {1, 11}, {5, 15}, {10, 20}, {11, 20}, {12, 21}, {30, 30}, {31, 30}, {40, 32},
+               {INT_MAX, 536870934}, {INT_MIN, 10}};
+  for (const auto& c : cases) EXPECT_EQ(StageRewardData::GetStageRewardGold(c.stage), c.gold) << c.stage;
+}
+
+TEST_F(StageRewardDataTest, GoldBeyondTheIntTopHoldsThere) {
+  Write("StageRewardData", "Number,Stage,KEYMIN,KEYMAX,GoldDivNum\n1,1,1,1,1\n");
+  ASSERT_TRUE(StageRewardData::InitStaticData().ok());
+  struct Case {
+    int32_t stage, gold;
+  } cases[] = {{INT_MAX - 11, INT_MAX - 1}, {INT_MAX - 10, INT_MAX}, {INT_MAX, INT_MAX}};
   for (const auto& c : cases) EXPECT_EQ(StageRewardData::GetStageRewardGold(c.stage), c.gold) << c.stage;
 }
 
@@ -45,7 +57,7 @@ TEST_F(StageRewardDataTest, BandsAndKeyRolls) {
   EXPECT_EQ(StageRewardData::GetStageRewardKey(20), 4);
   EXPECT_EQ(lastMin_, 2);
   EXPECT_EQ(lastMax_, 5);  // KEYMAX included
-  TableRandom::Reset();
+  TableRandom::ResetStatics();
   for (int i = 0; i < 50; ++i) {
     const int32_t keys = StageRewardData::GetStageRewardKey(31);
     EXPECT_GE(keys, 5);

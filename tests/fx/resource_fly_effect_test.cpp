@@ -5,12 +5,14 @@
 #include <any>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/util.h"
 #include "fx/resource_fly_effect.h"
 #include "platform/assets/named_types.h"
+#include "platform/assets/sprite.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -50,8 +52,8 @@ class FlyEffectTest : public testsupport::HeadlessWorld {
     fly = panel->object()->AddComponent<ResourceFlyEffect>();
     fly->panel = panel;
     fly->goldTarget = goldTarget;
-    for (const char* name : {"Gold", "Gem", "Key", "QuestPoint"})
-      fly->resourceSprites.push_back(platform::GenerateSprite(std::string("Sprites/UI/Resource/") + name));
+    for (int kind = 0; kind < 4; ++kind)  // gold, gem, key, quest point
+      fly->resourceSprites.push_back(std::make_shared<platform::Sprite>());
     platform::Canvas::UpdateAll();
   }
 
@@ -132,7 +134,7 @@ TEST_F(FlyEffectTest, MissingPiecesMakeABurstDoNothing) {
   fly->resourceSprites.resize(3);  // no quest-point sprite at all
   ResourceFlyEffect::PlayQuestPoint(source, 5);
   EXPECT_TRUE(Shown().empty());
-  fly->SetQuestPointSprite(platform::GenerateSprite("Sprites/UI/Resource/QuestPoint"));
+  fly->SetQuestPointSprite(std::make_shared<platform::Sprite>());
   ResourceFlyEffect::PlayQuestPoint(source, 5);
   EXPECT_EQ(Shown().size(), 5u);
 

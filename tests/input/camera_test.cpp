@@ -108,19 +108,25 @@ TEST_F(Cameras, EnabledCamerasComeInDepthOrderWithTheLayersTheyShow) {
   hidden->object()->SetActive(false);
   EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{back, front}));
 
-  front->cullingMask = 1 << 8;
-  EXPECT_TRUE(front->ShowsLayer(8));
+  front->cullingLayers = {"CameraTestOnly"};
+  const int only = Layers::NameToLayer("CameraTestOnly");
+  EXPECT_TRUE(front->ShowsLayer(only));
   EXPECT_FALSE(front->ShowsLayer(0));
   EXPECT_TRUE(back->ShowsLayer(31));
   EXPECT_FALSE(back->ShowsLayer(32));
 
-  // Layers named in a file replace the mask; a name first met here still gets its number.
+  // A name first met here still gets its number.
   front->cullingLayers = {"Default", "CameraTestFresh"};
   const int fresh = Layers::NameToLayer("CameraTestFresh");
   EXPECT_TRUE(front->ShowsLayer(0));
   EXPECT_TRUE(front->ShowsLayer(fresh));
-  EXPECT_FALSE(front->ShowsLayer(8));
+  EXPECT_FALSE(front->ShowsLayer(only));
   EXPECT_EQ(front->shownLayers(), (1u << 0) | (1u << fresh));
+
+  // No layer at all: a camera that only clears, or not even that.
+  front->cullingLayers.clear();
+  EXPECT_EQ(front->shownLayers(), 0u);
+  EXPECT_FALSE(front->ShowsLayer(0));
 }
 
 TEST_F(Cameras, CamerasOfOneDepthFollowTheHierarchyAsItChanges) {

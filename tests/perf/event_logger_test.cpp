@@ -1,8 +1,12 @@
 // Event rows, and the start-up of the log: only a development build writes either.
 #include <gtest/gtest.h>
 
-#include "perf/perf_build.h"
+#include <algorithm>
+#include <string_view>
+
+#include "core/development_build.h"
 #include "perf/perf_development_start.h"
+#include "perf/perf_headers.h"
 #include "perf_world.h"
 
 using Velmora::Perf::PerfEventLogger;
@@ -27,10 +31,12 @@ TEST_F(PerfEvents, EventRowsShareTheSampleFile) {
   PerfEventLogger::Log("stage,start", "line\none");
   writer->Flush();
   const auto lines = Lines();
-  if constexpr (Velmora::Perf::kDevelopmentBuild) {
+  if constexpr (kDevelopmentBuild) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].rfind("S,", 0), 0u);
     EXPECT_EQ(lines[2], "E,600.0,3,,stage;start,line one");
+    const auto commas = [](std::string_view s) { return std::count(s.begin(), s.end(), ','); };
+    EXPECT_EQ(commas(lines[2]), commas(Velmora::Perf::PerfHeaders::EventHeader)) << "the columns EventHeader names";
   } else {
     EXPECT_EQ(lines.size(), 2u) << "a release build logs no event";
   }
@@ -51,7 +57,7 @@ TEST_F(PerfEvents, AnEventWithoutAWriterGoesNowhere) {
 TEST_F(PerfEvents, OnlyADevelopmentBuildStartsTheLog) {
   auto started = Velmora::Perf::PerfDevelopmentStart::Start("Boot");
   Step(40, 0.1);
-  if constexpr (Velmora::Perf::kDevelopmentBuild) {
+  if constexpr (kDevelopmentBuild) {
     ASSERT_TRUE(started);
     EXPECT_EQ(started->FilePath(), LogFile().string());
     EXPECT_EQ(platform::Object::FindAllOfType<Velmora::Perf::PerfSampleLoop>().size(), 1u);

@@ -13,6 +13,7 @@
 #include "platform/ui/gui.h"
 #include "tests/support/headless_world.h"
 #include "tests/support/recording_analytics.h"
+#include "tests/support/test_seam.h"
 
 using Velmora::Analytics::AnalyticsManager;
 
@@ -29,7 +30,7 @@ class FrameRateLabel : public testsupport::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(sent), "user");
+    TestSeam::UseAnalyticsService(std::make_unique<testsupport::RecordingAnalytics>(sent), "user");
     display = platform::Object::Create("FPS")->AddComponent<FPSDisplay>();
   }
   // Steps `seconds` of game time at `perSecond` frames a second (exact binary steps).

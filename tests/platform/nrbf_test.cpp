@@ -82,8 +82,8 @@ TEST(NrbfReader, ReadsMultiDimensionalAndOffsetArrays) {
   const ReadResult r = ReadStream(s.b);
   ASSERT_TRUE(r.ok) << r.error;
   const Node* a = r.graph.Root();
-  EXPECT_EQ(a->lengths, (std::vector<std::int32_t>{2, 3}));
-  EXPECT_EQ(a->lowerBounds, (std::vector<std::int32_t>{-1, 5}));
+  EXPECT_EQ(std::vector<std::int32_t>(a->lengths.begin(), a->lengths.end()), (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(std::vector<std::int32_t>(a->lowerBounds.begin(), a->lowerBounds.end()), (std::vector<std::int32_t>{-1, 5}));
   ASSERT_EQ(a->ElementCount(), 6u);
   EXPECT_EQ(a->Element(5).primitive.bits, 5u);
 }
@@ -145,6 +145,39 @@ std::vector<std::uint8_t> ValidStream() {
   b.SetRoot(b.AddClass("Root", "Lib", {"m", "s"}, {TypeInfo::SystemClass("m"), TypeInfo::Prim(PrimitiveType::Int32)},
                        {Value::Ref(map), Value::Prim(Primitive::Int32(3))}));
   return WriteStream(b.Take()).bytes;
+}
+
+// Chars (a UTF-8 sequence of one to four bytes) and decimals (their text) as members and as
+// typed values in an array read as what they hold and are written back byte for byte.
+TEST(NrbfWriter, CharsAndDecimalsComeBackByteForByte) {
+  Bytes s;
+  s.header(1)
+      .rec(RecordType::BinaryLibrary).i32(2).str("Lib")
+      .rec(RecordType::ClassWithMembersAndTypes).i32(1).str("Root").i32(3).str("c").str("d").str("items")
+      .u8(0).u8(0).u8(2).u8(3).u8(5).i32(2)
+      .u8(0xC3).u8(0xA9).str("-12.5").rec(RecordType::MemberReference).i32(3)
+      .rec(RecordType::ArraySingleObject).i32(3).i32(3)
+      .rec(RecordType::MemberPrimitiveTyped).u8(3).u8(0xE2).u8(0x82).u8(0xAC)
+      .rec(RecordType::MemberPrimitiveTyped).u8(3).u8(0xF0).u8(0x9F).u8(0x98).u8(0x80)
+      .rec(RecordType::MemberPrimitiveTyped).u8(5).str("")
+      .end();
+  const ReadResult r = ReadStream(s.b);
+  ASSERT_TRUE(r.ok) << r.error;
+  const Node& root = *r.graph.Root();
+  EXPECT_EQ(root.Member("c")->primitive.bits, 0xA9C3u);
+  const std::string* d = r.graph.DecimalText(root.Member("d")->primitive);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(*d, "-12.5");
+  const Node* items = Deref(r.graph, *root.Member("items"));
+  ASSERT_TRUE(items && items->values.size() == 3);
+  EXPECT_EQ(items->values[0].primitive.bits, 0xAC82E2u);
+  EXPECT_EQ(items->values[1].primitive.bits, 0x80989FF0u);
+  const std::string* empty = r.graph.DecimalText(items->values[2].primitive);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(*empty, "");
+  const WriteResult w = WriteStream(r.graph);
+  ASSERT_TRUE(w.ok) << w.error;
+  EXPECT_EQ(w.bytes, s.b);
 }
 
 TEST(NrbfReader, EveryTruncationFailsCleanly) {

@@ -179,26 +179,23 @@ TEST(Painter, TextWrapsInsideItsBoxAndKeepsItsColours) {
   EXPECT_GT(blue, 24 * 2) << "the blue part sits below the wrapped red lines";
 }
 
-TEST(Painter, GeneratedPictureShowsItsShapeAndLabel) {
+TEST(Painter, AMissingPictureShowsTheMarkFillingItsBox) {
   SurfacePainter p(200, 200);
   DrawList list;
-  DrawItem pic = Shape(DrawKind::Image, {100, 100}, {120, 120}, {0, 0, 1, 1});
-  pic.shape = PictureShape::Circle;
-  pic.text = "12001";
-  pic.labelColor = Color::White();
-  list.items.push_back(pic);
-  DrawItem missing = Shape(DrawKind::Image, {20, 20}, {20, 20}, {0, 1, 0, 1});
-  missing.imagePath = "/nonexistent/picture.png";  // an unreadable file falls back to the shape
-  list.items.push_back(missing);
+  list.items.push_back(Shape(DrawKind::Image, {100, 100}, {120, 120}, Color::White()));  // no file at all
+  DrawItem unreadable = Shape(DrawKind::Image, {20, 20}, {20, 20}, {1, 1, 0, 1});
+  unreadable.imagePath = "/nonexistent/picture.png";  // falls back to the mark, tinted yellow: red
+  list.items.push_back(unreadable);
   p.Draw(list);
-  EXPECT_EQ(p.Pixel(100, 60).b, 255);
-  EXPECT_EQ(p.Pixel(45, 45).b, 0) << "a disc, not a square";
-  int white = 0;
-  for (int y = 80; y < 120; ++y)
-    for (int x = 50; x < 150; ++x)
-      if (p.Pixel(x, y).r > 200 && p.Pixel(x, y).g > 200) ++white;
-  EXPECT_GT(white, 20) << "the label is drawn on the shape";
-  EXPECT_EQ(p.Pixel(20, 20).g, 255);
+  for (SDL_Color c : {p.Pixel(100, 100), p.Pixel(45, 45), p.Pixel(155, 155)}) {
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(c.b, 255) << "magenta over the whole box";
+  }
+  EXPECT_EQ(p.Pixel(38, 100).r, 0) << "nothing outside it";
+  const SDL_Color tinted = p.Pixel(20, 20);
+  EXPECT_EQ(tinted.r, 255);
+  EXPECT_EQ(tinted.b, 0);
 }
 
 // Pictures read from files stay within a budget: drawing more than it holds lets the least

@@ -100,7 +100,7 @@ TEST_F(Screenshot, EachPartShowsWhereTheDrawListPutsIt) {
   EXPECT_TRUE(Near(At(tile.center + Vec2{tile.size.x * 0.3f, 0}), tile.color)) << "tile body";
   EXPECT_TRUE(Near(At(tile.center - Vec2{tile.size.x * 0.4f, 0}), tile.color)) << "the tile covers the circle";
   const DrawItem& number = Only("CountCircle");
-  EXPECT_EQ(number.text, "3");
+  EXPECT_TRUE(number.imagePath.ends_with("Sprites/CircleNums/CircleNum03.png")) << number.imagePath;
   EXPECT_GT(Differing(number.center, number.size * 0.25f, circle.color), 30) << "the number on the circle";
   EXPECT_GT(circle.center.y, h * 0.6f) << "inside the board's viewport";
 

@@ -28,6 +28,12 @@ namespace {
 
 const std::string kRecording = LINKBATTLE_SOURCE_DIR "/tests/render/golden/stage_draw_list.txt";
 
+// Picture paths as the checkout places them, so the recording holds in any clone.
+std::string InCheckout(const std::string& path) {
+  const std::string root = LINKBATTLE_SOURCE_DIR "/";
+  return path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+}
+
 // FNV-1a over the bytes of every field, in a fixed order.
 class Hasher {
  public:
@@ -81,14 +87,14 @@ std::uint32_t HashOf(const DrawList& list) {
       h.Text(s.text);
       h.Colour(s.color);
       h.Int(s.lineBreak);
-      h.Text(s.imageFile);
+      h.Text(InCheckout(s.imageFile));
     }
     h.Float(it.fontPixels);
     h.Int(it.bold);
     h.Int(it.wrap);
     h.Float(it.lineSpacing);
     h.Point(it.align);
-    h.Text(it.imagePath);
+    h.Text(InCheckout(it.imagePath));
     h.Int(it.pixels ? 1 : 0);
     if (it.pixels) {
       h.Int(it.pixels->width);
@@ -97,8 +103,6 @@ std::uint32_t HashOf(const DrawList& list) {
     }
     h.Point(it.uvMin);
     h.Point(it.uvMax);
-    h.Int(static_cast<int>(it.shape));
-    h.Colour(it.labelColor);
     h.Int(it.hasClip);
     h.Point(it.clipMin);
     h.Point(it.clipMax);
@@ -114,15 +118,15 @@ std::string Describe(const DrawItem& it) {
     << it.view << " o" << it.sortingOrder;
   f(it.depth);
   f(it.center.x), f(it.center.y), f(it.size.x), f(it.size.y), f(it.cornerRadius);
-  for (Color c : {it.color, it.endColor, it.outlineColor, it.labelColor}) f(c.r), f(c.g), f(c.b), f(c.a);
+  for (Color c : {it.color, it.endColor, it.outlineColor}) f(c.r), f(c.g), f(c.b), f(c.a);
   for (Vec2 p : it.points) f(p.x), f(p.y);
   for (float w : it.widths) f(w);
   o << " '" << it.text << "'";
-  for (const TextSpan& s : it.spans) o << " ['" << s.text << "' " << s.lineBreak << ' ' << s.imageFile << ']';
+  for (const TextSpan& s : it.spans) o << " ['" << s.text << "' " << s.lineBreak << ' ' << InCheckout(s.imageFile) << ']';
   f(it.fontPixels);
   o << ' ' << it.bold << it.wrap;
   f(it.lineSpacing), f(it.align.x), f(it.align.y);
-  o << ' ' << it.imagePath << ' ' << (it.pixels ? "pixels" : "-") << ' ' << static_cast<int>(it.shape);
+  o << ' ' << InCheckout(it.imagePath) << ' ' << (it.pixels ? "pixels" : "-");
   f(it.uvMin.x), f(it.uvMin.y), f(it.uvMax.x), f(it.uvMax.y);
   o << " clip" << it.hasClip;
   f(it.clipMin.x), f(it.clipMin.y), f(it.clipMax.x), f(it.clipMax.y);

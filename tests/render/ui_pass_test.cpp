@@ -55,6 +55,23 @@ TEST_F(RenderWorld, CanvasThenGuiInTopLeftPixels) {
   EXPECT_NEAR(g.center.y, 35, 0.5f);
 }
 
+TEST_F(RenderWorld, InlineSpritesShowTheirPictureOrADotInTheTextsColour) {
+  RenderSystem::SetScreenSize({540, 960});
+  Object* canvas = CreateUiObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* label = CreateUiObject("Label", canvas);
+  label->AddComponent<Text>()->SetText("<color=#00FF00><sprite name=Hp><sprite name=NoSuchIcon></color>");
+  Step();
+  const int text = IndexOf("Label");
+  ASSERT_GE(text, 0);
+  const DrawItem& t = frame().items[static_cast<size_t>(text)];
+  ASSERT_EQ(t.spans.size(), 2u);
+  EXPECT_TRUE(t.spans[0].imageFile.ends_with("Sprites/Inline/Hp.png")) << t.spans[0].imageFile;
+  EXPECT_EQ(t.spans[1].text, "\u25CF") << "a sprite without a picture stands as a dot";
+  EXPECT_TRUE(t.spans[1].imageFile.empty());
+  EXPECT_EQ(t.spans[1].color, (Color{0, 1, 0, 1}));
+}
+
 namespace {
 
 class GuiLines : public Component {

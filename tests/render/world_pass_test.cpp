@@ -23,14 +23,15 @@ class WorldPass : public RenderWorld {
     RenderSystem::SetScreenSize({1080, 1920});
   }
   // An orthographic camera 10 units high (192 px per unit on 1080 x 1920) looking along +z.
-  Camera* MakeCamera(const std::string& name, Vec3 at, float depth = 0, std::int32_t mask = -1) {
+  Camera* MakeCamera(const std::string& name, Vec3 at, float depth = 0,
+                     std::vector<std::string> layers = {std::string(Camera::kEveryLayer)}) {
     auto* o = Object::Create(name);
     o->transform().SetPosition(at);
     auto* cam = o->AddComponent<Camera>();
     cam->orthographic = true;
     cam->orthographicSize = 5;
     cam->depth = depth;
-    cam->cullingMask = mask;
+    cam->cullingLayers = std::move(layers);
     return cam;
   }
   MeshRenderer* Sphere(const std::string& name, Vec3 at, Object* parent = nullptr) {
@@ -50,8 +51,8 @@ class WorldPass : public RenderWorld {
 }  // namespace
 
 TEST_F(WorldPass, InactiveObjectsDisabledRenderersAndHiddenLayersDrawNothing) {
-  const int hidden = Layers::NameToLayer("Hidden");
-  MakeCamera("Cam", {0, 0, -10}, 0, ~(1 << hidden));
+  const int hidden = Layers::NameToLayer("Hidden");  // not among the camera's layers
+  MakeCamera("Cam", {0, 0, -10}, 0, {"Default"});
   Sphere("Shown", {0, 0, 0});
   Sphere("Inactive", {0, 0, 0})->object()->SetActive(false);
   auto* parent = Object::Create("Parent");
@@ -191,9 +192,9 @@ TEST_F(WorldPass, AKeptPlaceFollowsEveryChangeOfPoseSizeCameraAndScreen) {
 
 TEST_F(WorldPass, CamerasDrawInDepthOrderEachWithItsLayers) {
   const int board = Layers::NameToLayer("Circle");
-  auto* front = MakeCamera("Board2D", {0, 0, -10}, 5, 1 << board);
+  auto* front = MakeCamera("Board2D", {0, 0, -10}, 5, {"Circle"});
   front->backgroundColor = Color::Clear();  // draws over the view below it
-  auto* back = MakeCamera("Battle", {0, 0, -10}, -1, 1 << Layers::kDefault);
+  auto* back = MakeCamera("Battle", {0, 0, -10}, -1, {"Default"});
   back->rect = {0, 0.5f, 1, 0.5f};          // the upper half of the screen
   Sphere("Hero", {0, 2, 0});
   Sphere("Circle", {0, 0, 0})->object()->SetLayer(board);

@@ -3,6 +3,7 @@
 #include "tests/screens/char_screen.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,12 @@ TEST_F(CharScreen, OrderKeysTruncateTheirStats) {
       {SortType::pwr, 12004, 2, 45},   // 41 + 4.1
       {SortType::hp, 12004, 2, 88},    // (820 + 61.5) / 5 x 0.5 = 88.15
       {SortType::hp, 12001, 0, 0},
+      // The last levels whose keys fit, and the first beyond them, which hold at the int top.
+      {SortType::pwr, 12001, 536870896, 2147483520},
+      {SortType::pwr, 12001, 536870897, INT_MAX},
+      {SortType::hp, 12001, 357913937, 2147483392},
+      {SortType::hp, 12001, 357913938, INT_MAX},
+      {SortType::lvl, 12001, INT_MAX, INT_MAX},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CharUIManager::GetOrderStyleSortKey(c.order, c.number, c.level), c.key)
@@ -359,7 +366,7 @@ TEST_F(CharScreen, HeroIconsAndInlineSpritesComeFromFiles) {
     for (const std::string& path : {CharUIManager::kIconPath + std::to_string(n), CharUIManager::kShapePath + std::to_string(n)}) {
       auto s = platform::Resources::Load<platform::Sprite>(path);
       ASSERT_TRUE(s) << path;
-      EXPECT_FALSE(s->generated) << path << " has no picture of its own";
+      EXPECT_FALSE(s->missing()) << path << " has no picture of its own";
       EXPECT_TRUE(std::filesystem::exists(s->imageFile)) << path;
     }
     EXPECT_EQ(Object::FindInScenes<platform::Image>(ButtonPath(n) + "/ItemIcon")->sprite(),
@@ -368,7 +375,7 @@ TEST_F(CharScreen, HeroIconsAndInlineSpritesComeFromFiles) {
   for (const char* name : {"Pwr", "Hp"}) {
     auto s = platform::Resources::Load<platform::Sprite>(std::string("Sprites/Inline/") + name);
     ASSERT_TRUE(s);
-    EXPECT_FALSE(s->generated) << name;
+    EXPECT_FALSE(s->missing()) << name;
   }
 }
 

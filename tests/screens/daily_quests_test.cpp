@@ -18,8 +18,10 @@
 #include "tests/battle/stage_player.h"
 #include "tests/screens/daily_quests_fixture.h"
 #include "tests/support/chrony_server.h"
+#include "tests/support/test_seam.h"
 
 using namespace questtest;
+using platform::DateTime;
 using platform::Object;
 
 namespace {
@@ -136,7 +138,7 @@ TEST_F(DailyQuests, AClaimThatIsNotAllowedDoesNothingAtAll) {
   ASSERT_TRUE(Claim(14004));
   Step(60);
   sent.clear();
-  const std::int64_t writes = SaveDataObject::SaveCount();
+  const std::int64_t writes = TestSeam::SaveCount();
   const std::int32_t gold = SaveDataObject::GetGoldAmount(), keys = SaveDataObject::GetKey01();
 
   struct Case {
@@ -157,7 +159,7 @@ TEST_F(DailyQuests, AClaimThatIsNotAllowedDoesNothingAtAll) {
       EXPECT_EQ(FlyingIcons(kind), 0);
   }
   EXPECT_TRUE(sent.empty()) << sent.front().name;
-  EXPECT_EQ(SaveDataObject::SaveCount(), writes);
+  EXPECT_EQ(TestSeam::SaveCount(), writes);
   EXPECT_EQ(SaveDataObject::GetDailyQuestPointsTotal(), 15);
   EXPECT_EQ(SaveDataObject::GetGoldAmount(), gold);
   EXPECT_EQ(SaveDataObject::GetKey01(), keys);
@@ -260,7 +262,7 @@ TEST_F(DailyQuests, EachClaimReachesTheAnalyticsStoreAndARefusedOneNothing) {
   auto cloud = std::make_unique<Velmora::Analytics::CloudnestAnalyticsService>();
   ASSERT_TRUE(cloud->IsReady());
   cloud->SetUserId("uid");
-  Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::move(cloud), "uid");
+  TestSeam::UseAnalyticsService(std::move(cloud), "uid");
   Report(14006);
   Report(14001, 30);
   ASSERT_TRUE(Open());

@@ -11,12 +11,17 @@
 #include "analytics/cloud_services.h"
 #include "analytics/cloudnest_analytics_service.h"
 #include "core/binary_stream.h"
+#include "core/daily_quest_id.h"
 #include "fx/resource_fly_effect.h"
+#include "platform/assets/resources.h"
 #include "platform/services/ad_network.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "screens/daily_reward_manager.h"
 #include "tests/battle/stage_scene.h"
 #include "tests/support/local_ad_service.h"
 #include "tests/support/manual_executor.h"
+#include "tests/support/test_seam.h"
 
 namespace {
 
@@ -24,6 +29,8 @@ using platform::AdNetwork;
 using platform::Object;
 using Velmora::Analytics::AnalyticsManager;
 using Velmora::Analytics::CloudServices;
+
+constexpr auto kShowAdsQuest = static_cast<std::int32_t>(DailyQuestId::ShowAds);
 
 constexpr const char* kHolder = "Canvas/Menu/Overlays/DailyRewardUI";
 constexpr const char* kOpen = "Canvas/Menu/Panels/PlayUI/Panel/ItemDailyReward";
@@ -54,7 +61,7 @@ class DailyRewards : public stagetest::StageScene {
       ASSERT_TRUE(ads->initSucceeded());
     }
     Load(8);
-    AnalyticsManager::UseServiceForTests(std::make_unique<Velmora::Analytics::CloudnestAnalyticsService>(), "uid");
+    TestSeam::UseAnalyticsService(std::make_unique<Velmora::Analytics::CloudnestAnalyticsService>(), "uid");
     panel = Object::FindInScenes<DailyRewardManager>(kHolder);
     ASSERT_TRUE(panel);
     ASSERT_FALSE(Object::FindInScenes(std::string(kHolder) + "/Panel")->activeSelf()) << "hidden until opened";
@@ -128,7 +135,7 @@ TEST_F(DailyRewards, TheFiveStepsAreClaimedInOrderTheSecondAndFourthAfterAnAd) {
     for (int later = i + 1; later < 5; ++later) EXPECT_FALSE(Press(later)) << "step " << later << " is not next";
     ASSERT_EQ(Claimed(), i);
     const std::int32_t before = Balance(s.kind);
-    const std::int32_t adQuest = SaveDataObject::GetDailyQuestCount(DailyRewardManager::kWatchAdsQuest);
+    const std::int32_t adQuest = SaveDataObject::GetDailyQuestCount(kShowAdsQuest);
 
     ASSERT_TRUE(Press(i));
     if (DailyRewardManager::NeedsAd(i)) {
@@ -137,9 +144,9 @@ TEST_F(DailyRewards, TheFiveStepsAreClaimedInOrderTheSecondAndFourthAfterAnAd) {
       EXPECT_EQ(Claimed(), i);
       ASSERT_TRUE(StepUntil([&] { return Claimed() == i + 1; }, 2));
       EXPECT_TRUE(engine().hasFocus());
-      EXPECT_EQ(SaveDataObject::GetDailyQuestCount(DailyRewardManager::kWatchAdsQuest), adQuest + 1);
+      EXPECT_EQ(SaveDataObject::GetDailyQuestCount(kShowAdsQuest), adQuest + 1);
     } else {
-      EXPECT_EQ(SaveDataObject::GetDailyQuestCount(DailyRewardManager::kWatchAdsQuest), adQuest);
+      EXPECT_EQ(SaveDataObject::GetDailyQuestCount(kShowAdsQuest), adQuest);
     }
     // Written at once: the file holds the claim before another frame runs.
     EXPECT_EQ(ClaimedInFile(), i + 1);
@@ -156,7 +163,7 @@ TEST_F(DailyRewards, TheFiveStepsAreClaimedInOrderTheSecondAndFourthAfterAnAd) {
     EXPECT_FLOAT_EQ(fill->fillAmount(), s.bar);
     Step(60);
   }
-  EXPECT_EQ(SaveDataObject::GetDailyQuestCount(DailyRewardManager::kWatchAdsQuest), 2);
+  EXPECT_EQ(SaveDataObject::GetDailyQuestCount(kShowAdsQuest), 2);
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(Press(i)) << "all taken today";
   EXPECT_FALSE(Shown(kOpenBadge)) << "nothing left today";
 
@@ -193,7 +200,7 @@ TEST_F(DailyRewards, AnAdStepWaitsForTheReturnAndKeepsItsSlotWhenThereIsNone) {
   EXPECT_EQ(Claimed(), 1);
   EXPECT_EQ(ClaimedInFile(), 1);
   EXPECT_EQ(Balance(0), gold);
-  EXPECT_EQ(SaveDataObject::GetDailyQuestCount(DailyRewardManager::kWatchAdsQuest), 0);
+  EXPECT_EQ(SaveDataObject::GetDailyQuestCount(kShowAdsQuest), 0);
   EXPECT_TRUE(Shown(Slot(1, "/ImageBadge")));
   EXPECT_TRUE(Press(1)) << "still claimable";
 }
@@ -212,7 +219,7 @@ TEST_F(DailyRewards, ASecondPressDuringAnOpenRequestIsRefusedAndTheFirstGrantsOn
   Step(10);
   EXPECT_EQ(Claimed(), 2);
   EXPECT_EQ(Balance(0), gold + 150);
-  EXPECT_EQ(SaveDataObject::GetDailyQuestCount(DailyRewardManager::kWatchAdsQuest), 1);
+  EXPECT_EQ(SaveDataObject::GetDailyQuestCount(kShowAdsQuest), 1);
   EXPECT_EQ(StoredEvents("daily_reward_claimed").size(), 2u);
 }
 
@@ -225,7 +232,7 @@ TEST_F(DailyRewards, AnAdsRewardAfterASceneLoadStillClaimsTheStep) {
   ASSERT_TRUE(StepUntil([] { return Claimed() == 2; }, 2));
   EXPECT_EQ(ClaimedInFile(), 2);
   EXPECT_EQ(Balance(0), gold + 150);
-  EXPECT_EQ(SaveDataObject::GetDailyQuestCount(DailyRewardManager::kWatchAdsQuest), 1);
+  EXPECT_EQ(SaveDataObject::GetDailyQuestCount(kShowAdsQuest), 1);
   EXPECT_EQ(StoredEvents("daily_reward_claimed").size(), 2u);
   // The new scene's panel carries on from the third step.
   auto* fresh = Object::FindInScenes<DailyRewardManager>(kHolder);
@@ -261,6 +268,22 @@ TEST_F(DailyRewards, ANewGameDayStartsAgainFromTheFirstStep) {
   EXPECT_TRUE(Shown(Slot(0, "/ImageBadge")));
   EXPECT_TRUE(Press(0));
   EXPECT_EQ(Claimed(), 1);
+}
+
+// The slots' labels come from the scene's generator, the rewards from the save: they must agree.
+TEST_F(DailyRewards, EachSlotShowsTheRewardItsStepGrants) {
+  Load(8);
+  constexpr const char* kIcons[] = {"Gold", "Gem", "Key"};  // in CurrencyType order
+  for (std::int32_t step = 0; step < SaveDataObject::DailyReward::RewardStepCount; ++step) {
+    SCOPED_TRACE(step);
+    const auto& reward = SaveDataObject::DailyReward::StepRewards[static_cast<std::size_t>(step)];
+    auto* amount = Object::FindInScenes<platform::Text>(Slot(step, "/TextAmount"));
+    auto* icon = Object::FindInScenes<platform::Image>(Slot(step, "/ImageReward"));
+    ASSERT_TRUE(amount && icon);
+    EXPECT_EQ(amount->text(), "x" + std::to_string(reward.amount));
+    const char* name = kIcons[static_cast<std::size_t>(reward.currency)];
+    EXPECT_EQ(icon->sprite(), platform::Resources::Load<platform::Sprite>(std::string("Sprites/FlyIcons/") + name)) << name;
+  }
 }
 
 }  // namespace

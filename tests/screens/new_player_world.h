@@ -187,7 +187,7 @@ class NewPlayerWorld : public testsupport::HeadlessWorld {
     for (int frame = 0; frame < 60 * 900; ++frame) {
       if (StageController::IsGameOver()) {
         StepSeconds(3);
-        return SaveDataObject::GetStageNow() == stage + 1;
+        return SaveDataObject::GetStageNow() == std::int64_t{stage} + 1;
       }
       if (BuffManager::bf && BuffManager::bf->offerOpen()) testsupport::PressButton("Canvas/BuffSelect/Panel/ButtonBuff01");
       if (StageController::IsPlayerInput() && !board->isCircleStop && !TutorialManager::isBlockInput) LinkLongest();

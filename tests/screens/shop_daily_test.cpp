@@ -20,6 +20,7 @@
 #include "platform/system/date_time.h"
 #include "tests/core/profile_fixture.h"
 #include "tests/screens/shop_world.h"
+#include "tests/support/test_seam.h"
 #include "tests/support/udp_responder.h"
 
 namespace shoptest {
@@ -210,7 +211,7 @@ class ShopDays : public ShopDaily {
     platform::DataFolder::Set(dataDir());
     platform::RegisterSceneFiles();
     ASSERT_TRUE(platform::SceneManager::LoadSceneNow("Stage01"));
-    Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");
+    TestSeam::UseAnalyticsService(std::make_unique<testsupport::RecordingAnalytics>(sent), "uid");
     Step();
   }
   // Steps until `done`, waiting a little real time between rounds for the time query's worker.

@@ -21,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "screens/shop_ui_manager.h"
 #include "tests/battle/stage_scene.h"
+#include "tests/support/test_seam.h"
 #include "tests/support/ui_driver.h"
 
 namespace shoptest {
@@ -46,7 +47,7 @@ class ShopWorldOn : public Base {
     StageController::sc->ShowMenu(false);
     StageController::sc->ShowMenu(true);
     if (!platform::Object::FindAnyOfType<Velmora::Analytics::AnalyticsManager>()) TrackCurrencies();
-    Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::make_unique<testsupport::RecordingAnalytics>(this->sent), "uid");
+    TestSeam::UseAnalyticsService(std::make_unique<testsupport::RecordingAnalytics>(this->sent), "uid");
     this->Step();
     SetBalances(gold, gem, key);
     this->Step();

@@ -21,6 +21,7 @@
 #include "platform/video/video_player.h"
 #include "screens/skill_ui_manager.h"
 #include "tests/battle/stage_scene.h"
+#include "tests/support/test_seam.h"
 
 using namespace stagetest;
 using platform::Object;
@@ -74,7 +75,7 @@ TEST_F(SkillScreen, IconsAndColourCirclesLoadFromTheirImageFiles) {
     SCOPED_TRACE(number);
     const auto& icon = screen.btnSprites[SkillData::GetIcon(number)];
     ASSERT_TRUE(icon);
-    EXPECT_FALSE(icon->generated) << "a placeholder stands for Sprites/UI/SkillIcon/Icon" << SkillData::GetIcon(number);
+    EXPECT_FALSE(icon->missing()) << "the missing-picture mark stands for Sprites/UI/SkillIcon/Icon" << SkillData::GetIcon(number);
     EXPECT_FALSE(icon->imageFile.empty());
     EXPECT_EQ(Object::FindInScenes<platform::Image>(Button(number) + "/ItemIcon")->sprite(), icon);
   }
@@ -82,7 +83,7 @@ TEST_F(SkillScreen, IconsAndColourCirclesLoadFromTheirImageFiles) {
     SCOPED_TRACE(colour);
     const auto& circle = screen.propertySprites[colour];
     ASSERT_TRUE(circle);
-    EXPECT_FALSE(circle->generated);
+    EXPECT_FALSE(circle->missing());
     EXPECT_FALSE(circle->imageFile.empty());
   }
 }
@@ -156,13 +157,13 @@ TEST_F(SkillScreen, ALevelUpTakesEveryLevelTheCardsPayForAndEquipFillsTheSkillsC
   EXPECT_EQ(TextAt(Button(11005) + "/Text_Level"), "Lv.8");
   StepSeconds(0.5);
 
-  const std::int64_t writes = SaveDataObject::SaveCount();
+  const std::int64_t writes = TestSeam::SaveCount();
   ASSERT_TRUE(testsupport::PressButton(kWindow + "/ButtonEquip"));
   EXPECT_FALSE(PopupOpen());
   EXPECT_EQ(SaveDataObject::GetSelectedSkill(static_cast<int>(PropColor::Blu)), 11005);
   EXPECT_EQ(SaveDataObject::GetSelectedSkill(static_cast<int>(PropColor::Red)), 11001);
   EXPECT_EQ(SaveDataObject::GetSelectedSkill(static_cast<int>(PropColor::Yel)), 11003);
-  EXPECT_GT(SaveDataObject::SaveCount(), writes) << "equipping writes the save at once";
+  EXPECT_GT(TestSeam::SaveCount(), writes) << "equipping writes the save at once";
   const std::string board = std::string(kHolder) + "/Panel/SelectedBoard/";
   EXPECT_EQ(TextAt(board + "SlotBlu/TextLevel"), "Lv.8");
   EXPECT_EQ(TextAt(board + "SlotBlu/TextPower"), "182%");

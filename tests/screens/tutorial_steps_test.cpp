@@ -11,6 +11,7 @@
 #include "analytics/analytics_names.h"
 #include "tests/screens/new_player_world.h"
 #include "tests/support/recording_analytics.h"
+#include "tests/support/test_seam.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class TutorialSteps : public screentest::NewPlayerWorld {
     UseRecorder();
   }
   void UseRecorder() {
-    Velmora::Analytics::AnalyticsManager::UseServiceForTests(std::make_unique<StepsAnalytics>(sent, profile), "uid");
+    TestSeam::UseAnalyticsService(std::make_unique<StepsAnalytics>(sent, profile), "uid");
   }
   void Restart() {
     RestartApp();

@@ -1,5 +1,5 @@
 // An analytics backend that keeps what it is sent, for tests that check the game's events:
-//   AnalyticsManager::UseServiceForTests(std::make_unique<RecordingAnalytics>(sent), "uid");
+//   TestSeam::UseAnalyticsService(std::make_unique<RecordingAnalytics>(sent), "uid");
 #pragma once
 
 #include <cstdint>

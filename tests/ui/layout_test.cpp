@@ -174,6 +174,29 @@ TEST_F(RectLayout, FrameLaysOutAgainAfterEveryChangeThatMovesRows) {
   }
 }
 
+// A frame lays out only where something changed, but a change inside a group's child reaches
+// every group above that places it: the inner column grows with its cell, and the outer column
+// moves the row below.
+TEST_F(RectLayout, AChangeDeepInsideNestedGroupsMovesWhatTheGroupsAbovePlace) {
+  auto* list = Rect("List", canvas, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {300, 500});
+  list->object()->AddComponent<VerticalLayout>()->spacing = 10;
+  auto* inner = Rect("Inner", list->object(), {}, {}, {0.5f, 0.5f}, {}, {300, 10});
+  inner->object()->AddComponent<VerticalLayout>();
+  inner->object()->AddComponent<SizeFitter>()->verticalFit = SizeFitter::Fit::PreferredSize;
+  auto* box = Rect("Box", inner->object(), {}, {}, {0.5f, 0.5f}, {}, {300, 10});
+  box->object()->AddComponent<VerticalLayout>();
+  box->object()->AddComponent<SizeFitter>()->verticalFit = SizeFitter::Fit::PreferredSize;
+  auto* cell = Rect("Cell", box->object(), {}, {}, {0.5f, 0.5f}, {}, {300, 50});
+  auto* below = Rect("Below", list->object(), {}, {}, {0.5f, 0.5f}, {}, {300, 50});
+  auto topOf = [&](RectTransform* r) { return list->ScreenRect().yMax() - r->ScreenRect().yMax(); };
+  Step(2);
+  EXPECT_NEAR(topOf(below), 60, 1e-3f);
+  cell->SetSizeDelta({300, 80});
+  Step();
+  EXPECT_NEAR(inner->rect().height, 80, 1e-3f);
+  EXPECT_NEAR(topOf(below), 90, 1e-3f);
+}
+
 TEST_F(RectLayout, GridAndRowPlaceBySiblingIndex) {
   auto* grid = Rect("Grid", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {330, 400});
   auto* g = grid->object()->AddComponent<GridLayout>();

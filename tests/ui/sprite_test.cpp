@@ -20,35 +20,18 @@ class Sprites : public testsupport::HeadlessWorld {
   std::filesystem::path savedRoot_ = Resources::Root();
 };
 
-TEST_F(Sprites, GeneratedPicturesAnswerTheScreensPathsStably) {
-  struct Case {
-    const char* path;
-    SpriteShape shape;
-    const char* label;
-  };
-  const Case cases[] = {
-      {"Sprites/UI/HeroIcon/12999", SpriteShape::RoundedRect, "12999"},  // past the drawn icons
-      {"Sprites/UI/HeroIcon/Shape/12999", SpriteShape::Circle, ""},
-      {"Sprites/UI/SkillIcon/IconFire", SpriteShape::Circle, "Fire"},
-      {"Sprites/Buffs/Buff99", SpriteShape::Diamond, "99"},  // past the drawn icons
-      {"Sprites/UI/BuffIcon/13001", SpriteShape::Diamond, "13001"},
-      {"Sprites/CircleNums/CircleNum01", SpriteShape::Circle, "1"},
-      {"Sprites/CircleNums/CircleNumM01", SpriteShape::Circle, "x2"},
-      {"Sprites/UI/CirclePurple", SpriteShape::Circle, ""},  // not a skill colour: no drawn circle
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    auto s = Resources::Load<Sprite>(c.path);
+TEST_F(Sprites, APathWithoutAPictureLoadsTheMissingMarkOnceWithAWarning) {
+  for (const char* path : {"Sprites/UI/HeroIcon/12999", "Sprites/CircleNums/CircleNum99", "Datas/Nothing"}) {
+    SCOPED_TRACE(path);
+    log->Clear();
+    auto s = Resources::Load<Sprite>(path);
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->generated);
-    EXPECT_EQ(s->shape, c.shape);
-    EXPECT_EQ(s->label, c.label);
-    auto again = GenerateSprite(c.path);
-    EXPECT_EQ(again->color, s->color);
+    EXPECT_TRUE(s->missing());
+    EXPECT_EQ(s->path(), path);
+    EXPECT_EQ(s->pixelSize, (Vec2{128, 128}));
+    EXPECT_EQ(Resources::Load<Sprite>(path), s) << "one object per path";
+    EXPECT_EQ(log->Count(LogLevel::Warning, path), 1);
   }
-  EXPECT_FALSE(Resources::Load<Sprite>("Sprites/UI/HeroIcon/12998")->color ==
-               Resources::Load<Sprite>("Sprites/UI/HeroIcon/12999")->color);
-  EXPECT_EQ(Resources::Load<Sprite>("Datas/Nothing"), nullptr);
 }
 
 TEST_F(Sprites, PngFilesGiveTheirPixelSizeAndBrokenOnesFallBack) {
@@ -61,13 +44,13 @@ TEST_F(Sprites, PngFilesGiveTheirPixelSizeAndBrokenOnesFallBack) {
   Resources::SetRoot(dir);
   auto gold = Resources::Load<Sprite>("Sprites/UI/Gold");
   ASSERT_NE(gold, nullptr);
-  EXPECT_FALSE(gold->generated);
+  EXPECT_FALSE(gold->missing());
   EXPECT_EQ(gold->pixelSize, (Vec2{200, 300}));
   EXPECT_EQ(gold->imageFile, (dir / "Sprites/UI/Gold.png").string());
-  // An unreadable file is logged; the screen still gets a generated picture.
+  // An unreadable file is logged; the screen still gets the missing-picture mark.
   auto broken = Resources::Load<Sprite>("Sprites/UI/Broken");
   ASSERT_NE(broken, nullptr);
-  EXPECT_TRUE(broken->generated);
+  EXPECT_TRUE(broken->missing());
   EXPECT_TRUE(log->Contains("Broken"));
 }
 

@@ -1,6 +1,10 @@
-// The committed preview clips decode frame by frame as they were drawn; damaged and missing
-// files are refused with a clear line.
+// The committed preview clips decode frame by frame as they were drawn; damaged, missing and
+// outsized files are refused with a clear line.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "platform/assets/resources.h"
+#include "platform/video/theora_library.h"
 #include "platform/video/video_clip.h"
 #include "platform/video/video_decoder.h"
 #include "tests/support/headless_world.h"
@@ -57,6 +62,47 @@ std::string ClipPath(int skillNumber) {
   char name[32];
   std::snprintf(name, sizeof name, "Video/Skill%02d", skillNumber - 11000);
   return name;
+}
+
+// A committed clip whose identification header claims a frame of `macroblocks` x `macroblocks`
+// (16 pixels each) and a picture filling it, written again in valid Ogg pages: what a forged
+// file looks like to every check but the sizes.
+std::string ClipClaimingFrame(std::uint32_t macroblocks) {
+  auto clip = Resources::Load<VideoClip>("Video/Skill01");
+  if (!clip) return {};
+  auto headers = clip->headers();
+  auto& info = headers[0];  // big-endian fields after "\x80theora" and the version
+  const std::uint32_t pixels = macroblocks * 16;
+  for (int at : {10, 12}) {  // frame width and height in macroblocks, 16 bits each
+    info[at] = static_cast<std::uint8_t>(macroblocks >> 8);
+    info[at + 1] = static_cast<std::uint8_t>(macroblocks);
+  }
+  for (int at : {14, 17}) {  // picture width and height in pixels, 24 bits each
+    info[at] = static_cast<std::uint8_t>(pixels >> 16);
+    info[at + 1] = static_cast<std::uint8_t>(pixels >> 8);
+    info[at + 2] = static_cast<std::uint8_t>(pixels);
+  }
+  info[20] = info[21] = 0;  // the picture's offsets
+  return videotest::WriteOgg(headers, clip->frames());
+}
+
+// Runs `work` in a child process whose address space may grow by `headroom` bytes at most, so
+// that a runaway allocation fails there instead of taking the machine: its wait status.
+template <class Work>
+int RunUnderMemoryLimit(std::size_t headroom, Work work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::ifstream status("/proc/self/status");
+    std::size_t kilobytes = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmSize:", 0) == 0) kilobytes = std::stoull(line.substr(7));
+    const rlimit limit{kilobytes * 1024 + headroom, kilobytes * 1024 + headroom};
+    ::setrlimit(RLIMIT_AS, &limit);
+    ::_exit(work());
+  }
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  return status;
 }
 
 // Every world starts from the source tree's assets (the resources' reset hook).
@@ -175,6 +221,61 @@ TEST_F(VideoClips, DamagedAndMissingFilesAreRefusedWithAClearLine) {
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "[Video] '" + path + "' is not a playable clip: ")) << c.name;
   }
   EXPECT_EQ(Resources::Load<VideoClip>("Video/Skill99"), nullptr);
+}
+
+TEST_F(VideoClips, ClipsClaimingHugeFramesAreRefusedWithOneLineEach) {
+  const auto root = dataDir() / "assets";
+  std::filesystem::create_directories(root / "Video");
+  struct Case {
+    std::uint32_t macroblocks;
+    const char* line;  // what the refusal says; none: the clip is read
+  };
+  const Case cases[] = {
+      {4096, "the frame is 65536 x 65536 pixels (picture 65536 x 65536); a clip is at most 2048 x 2048"},
+      {1024, "the frame is 16384 x 16384 pixels (picture 16384 x 16384); a clip is at most 2048 x 2048"},
+      {129, "the frame is 2064 x 2064 pixels"},
+      {128, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = ClipClaimingFrame(c.macroblocks);
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(root / "Video" / ("Claims" + std::to_string(c.macroblocks) + ".ogv"), std::ios::binary) << bytes;
+  }
+  Resources::SetRoot(root);
+  for (const auto& c : cases) {
+    const std::string path = "Video/Claims" + std::to_string(c.macroblocks);
+    SCOPED_TRACE(path);
+    auto clip = Resources::Load<VideoClip>(path);
+    if (!c.line) {
+      ASSERT_NE(clip, nullptr);
+      EXPECT_EQ(clip->width(), 2048);
+      EXPECT_EQ(log->Count("'" + path + "'"), 0);
+      continue;
+    }
+    EXPECT_EQ(clip, nullptr);
+    EXPECT_EQ(log->Count("[Video] '" + path + "'"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "[Video] '" + path + "' is not a playable clip: " + c.line), 1);
+  }
+}
+
+TEST_F(VideoClips, AForgedClipIsRefusedBeforeItCanAskForGigabytes) {
+  // Made here, in the parent: the child only reads and decodes.
+  const std::string forged = ClipClaimingFrame(4096);
+  ASSERT_FALSE(forged.empty());
+  std::string error;
+  ASSERT_NE(TheoraLibrary::Get(error), nullptr) << error;
+  // The clip is read and, were it accepted, its first frame decoded, as the popup would.
+  const int status = RunUnderMemoryLimit(std::size_t{1} << 30, [&] {
+    std::string why;
+    auto clip = VideoClip::FromBytes(forged, why);
+    if (!clip) return why.find("the frame is 65536 x 65536") != std::string::npos ? 0 : 2;
+    auto decoder = VideoDecoder::Open(clip, why);
+    PixelImage picture;
+    if (decoder) decoder->DecodeTo(0, picture, why);
+    return 3;  // accepted
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: refused for another reason, 3: accepted";
 }
 
 }  // namespace

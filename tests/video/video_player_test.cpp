@@ -7,6 +7,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/ui_pass.h"
 #include "platform/ui/image.h"
+#include "platform/video/theora_library.h"
 #include "platform/video/video_decoder.h"
 #include "platform/video/video_player.h"
 #include "tests/ui/ui_fixture.h"
@@ -176,6 +177,25 @@ TEST_F(Players, AClipThatFailsOrIsMissingShowsNothingWithOneLine) {
   player->Play();
   Step(10);
   EXPECT_EQ(player->frame(), 2);
+}
+
+TEST_F(Players, WithoutTheDecoderLibraryNoClipLoadsAndOneLineSaysWhy) {
+  TheoraLibrary::UseFileForTests("libtheoradec-missing.so.1");
+  EXPECT_EQ(Resources::Load<VideoClip>("Video/Skill01"), nullptr);
+  EXPECT_EQ(Resources::Load<VideoClip>("Video/Skill02"), nullptr);
+  EXPECT_EQ(log->Count(LogLevel::Warning, "[Video]"), 1);
+  EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                            "[Video] the video decoder libtheoradec-missing.so.1 cannot be loaded, so no clip plays: "));
+  std::string error;
+  EXPECT_EQ(VideoClip::FromBytes(videotest::AssetBytes("Video/Skill03.ogv"), error), nullptr);
+  EXPECT_NE(error.find("the video decoder cannot be loaded"), std::string::npos) << error;
+
+  // The popup's player then meets a missing clip.
+  player->SetClip(Resources::Load<VideoClip>("Video/Skill03"));
+  player->Play();
+  Step(10);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(PreviewItems().empty());
 }
 
 }  // namespace

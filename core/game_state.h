@@ -1,4 +1,5 @@
-// The one battle state of the scene, held by the stage controller.
+// The one battle state of the scene, held by the stage controller and read by every part of the
+// battle and by the tutorial.
 #pragma once
 
 #include <cstdint>
