@@ -1,7 +1,9 @@
-// One frame of the battle scene, headless, while the hero runs a long combo on the enemy: the
-// board refilling, both combatants' animators and clip events, hits with their numbers,
-// particles and sounds, the HUD, and the draw list the frame records. The enemy is given HP enough never to fall, so every timed
-// frame is a frame of the combo; between combos (untimed) the turn goes round once.
+// One frame of the battle scene, headless, over whole turns: the hero's long combo on the enemy
+// (both combatants' animators and clip events, hits with their numbers, particles and sounds),
+// the enemy's turn that answers it and the hand-overs between them, with the board refilling,
+// the HUD and the draw list every frame records, as the headless game does. Every frame is
+// timed. The enemy is given HP enough never to fall and the hero's HP is filled at each of its
+// turns, so the turns go round for as long as the benchmark runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -39,16 +41,15 @@ CharController* Hero() { return StageController::sc->player->myChar.get(); }
 CharController* Foe() { return StageController::sc->enemy->myChar.get(); }
 
 // The hero's turn with a link of kCombo: the board's hand-over, as a finished link makes it.
-void StartCombo() {
-  StepUntil([] { return StageController::IsPlayerInput(); }, 600);
-  Foe()->maxHP = 1 << 22;  // the enemy never falls: every timed frame is one of the combo
+void BeginHeroTurn() {
+  Foe()->maxHP = 1 << 22;  // the enemy never falls: the turns go on
   Foe()->hpNow = 1 << 22;
+  Hero()->SetHP(Hero()->MaxHP());
   StageController::SetPlayerAction();
   StageController::sc->CircleSelectAttack(kCombo, StageController::GetEnemyColorNow());
-  StepUntil([] { return Hero()->showHitCombo; }, 120);
 }
 
-void BM_BattleFrameDuringCombo(benchmark::State& state) {
+void BM_BattleFrameOverWholeTurns(benchmark::State& state) {
   ScratchFolder data;
   ResetHooks::ResetAll();
   Random::InitState(11);
@@ -69,26 +70,34 @@ void BM_BattleFrameDuringCombo(benchmark::State& state) {
   }
   StageController::sc->StartGame();
   Engine::Get().StepFrames(300, kStep);  // the board fills and settles
-  StartCombo();
-
-  std::int64_t comboFrames = 0, combos = 1, damage = 0;
-  for (auto _ : state) {
-    if (!Hero()->showHitCombo) {
-      state.PauseTiming();
-      StartCombo();
-      ++combos;
-      state.ResumeTiming();
-    }
-    const std::int32_t before = Foe()->hpNow;
-    Engine::Get().StepFrames(1, kStep);
-    damage += before - Foe()->hpNow;
-    ++comboFrames;
+  StepUntil([] { return StageController::IsPlayerInput(); }, 600);
+  if (!StageController::IsPlayerInput()) {
+    state.SkipWithError("the stage never waited for the player");
+    return;
   }
-  state.counters["frames_per_combo"] = static_cast<double>(comboFrames) / static_cast<double>(combos);
-  state.counters["damage_per_frame"] = static_cast<double>(damage) / static_cast<double>(comboFrames);
+
+  std::int64_t frames = 0, heroTurns = 0, enemyFrames = 0, comboFrames = 0;
+  for (auto _ : state) {
+    if (StageController::IsPlayerInput()) {
+      BeginHeroTurn();
+      ++heroTurns;
+    }
+    Engine::Get().StepFrames(1, kStep);
+    ++frames;
+    if (StageController::IsEnemyTurn()) ++enemyFrames;
+    if (Hero()->showHitCombo) ++comboFrames;
+    if (StageController::IsGameOver()) {
+      state.SkipWithError("the stage ended: the turns did not go round");
+      return;
+    }
+  }
+  const double all = static_cast<double>(frames);
+  state.counters["frames_per_turn"] = all / static_cast<double>(heroTurns);
+  state.counters["enemy_turn_share"] = static_cast<double>(enemyFrames) / all;
+  state.counters["combo_share"] = static_cast<double>(comboFrames) / all;
   state.counters["board_circles"] = static_cast<double>(StageController::GetCircleManager()->circles.size());
   ResetHooks::ResetAll();
 }
-BENCHMARK(BM_BattleFrameDuringCombo)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BattleFrameOverWholeTurns)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

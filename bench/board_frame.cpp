@@ -1,6 +1,7 @@
 // One frame of the board's test scene with a full, settled board of 20 circles: at rest, and
 // while a link of eight circles is being drawn (the finger steps back and forth between the
 // last two circles, so every frame the link changes and the markers and looks are redone).
+// Every frame records its draw list, as the game does; the variants named so build none.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/core/reset_hooks.h"
 #include "platform/core/scene.h"
 #include "platform/input/screen.h"
+#include "platform/render/render_system.h"
 #include "platform/render/window_event.h"
 
 using namespace platform;
@@ -27,7 +29,9 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-CircleManager* BuildSettledBoard() {
+CircleManager* BuildSettledBoard(bool drawList) {
+  if (drawList) RenderSystem::Install();
+  else RenderSystem::Uninstall();
   ResetHooks::ResetAll();
   Random::InitState(7);
   Resources::SetRoot(LINKBATTLE_ASSETS_DIR);
@@ -44,15 +48,14 @@ Vec2 WindowPixel(CircleManager* board, Object* o) {
   return {s.x, static_cast<float>(Screen::height()) - s.y};
 }
 
-void BM_BoardFrameAtRest(benchmark::State& state) {
-  BuildSettledBoard();
+void BoardFrameAtRest(benchmark::State& state, bool drawList) {
+  BuildSettledBoard(drawList);
   for (auto _ : state) Engine::Get().StepFrames(1, kStep);
   ResetHooks::ResetAll();
 }
-BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMicrosecond);
 
-void BM_BoardFrameWhileLinking(benchmark::State& state) {
-  CircleManager* board = BuildSettledBoard();
+void BoardFrameWhileLinking(benchmark::State& state, bool drawList) {
+  CircleManager* board = BuildSettledBoard(drawList);
   std::vector<Object*> path;
   for (std::size_t i = 0; i < 8; ++i) {
     Object* o = board->circles[i].get();
@@ -75,6 +78,15 @@ void BM_BoardFrameWhileLinking(benchmark::State& state) {
   state.counters["linked"] = static_cast<double>(Object::FindAnyOfType<CircleSelector>()->selectedCircle.size());
   ResetHooks::ResetAll();
 }
+
+void BM_BoardFrameAtRest(benchmark::State& state) { BoardFrameAtRest(state, true); }
+BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMicrosecond);
+void BM_BoardFrameAtRestWithoutDrawList(benchmark::State& state) { BoardFrameAtRest(state, false); }
+BENCHMARK(BM_BoardFrameAtRestWithoutDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardFrameWhileLinking(benchmark::State& state) { BoardFrameWhileLinking(state, true); }
 BENCHMARK(BM_BoardFrameWhileLinking)->Unit(benchmark::kMicrosecond);
+void BM_BoardFrameWhileLinkingWithoutDrawList(benchmark::State& state) { BoardFrameWhileLinking(state, false); }
+BENCHMARK(BM_BoardFrameWhileLinkingWithoutDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,9 +3,9 @@
 // stage is one the level-1 hero cannot win (stage 60), the others are stages 7 to 10 in turn.
 // It fails when a stage does not end within 15 minutes of game time, when the object pool
 // grows by more than a quarter after the first 20 stages, or when the process's memory grows
-// by more than 16 MB; it reports the wall
-// time, the simulated seconds per wall second and the pool's size. Nothing is drawn (the frame
-// benchmark times the draw list); the game's info lines are held back.
+// by more than 16 MB; it reports the wall time, the simulated seconds per wall second and the
+// pool's size. Every frame records its draw list, as the headless game does; the variant
+// named so builds none. The game's info lines are held back.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +25,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/render_system.h"
 #include "platform/system/data_folder.h"
 #include "scratch_folder.h"
 #include "tests/battle/stage_player.h"
@@ -61,7 +62,9 @@ std::int64_t PooledCopies() {
   return static_cast<std::int64_t>(Object::FindAllOfType<PooledInstance>(true).size());
 }
 
-void BM_TwoHundredStages(benchmark::State& state) {
+void TwoHundredStages(benchmark::State& state, bool drawList) {
+  if (drawList) RenderSystem::Install();
+  else RenderSystem::Uninstall();
   for (auto _ : state) {
     ScratchFolder data;
     ResetHooks::ResetAll();
@@ -150,6 +153,11 @@ void BM_TwoHundredStages(benchmark::State& state) {
     ResetHooks::ResetAll();
   }
 }
+
+void BM_TwoHundredStages(benchmark::State& state) { TwoHundredStages(state, true); }
 BENCHMARK(BM_TwoHundredStages)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_TwoHundredStagesWithoutDrawList(benchmark::State& state) { TwoHundredStages(state, false); }
+BENCHMARK(BM_TwoHundredStagesWithoutDrawList)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/core/component.h"
 
+#include "platform/core/enabled_set.h"
 #include "platform/core/engine.h"
 #include "platform/core/method_table.h"
 #include "platform/core/object.h"
@@ -8,6 +9,7 @@
 namespace platform {
 
 Component::~Component() {
+  if (enableCalled_) EnabledSet::Forget(this);  // destroyed without its disable step
   for (auto& t : routines_) t->Stop();
   if (updateSlot_ >= 0) Engine::Get().RemoveFromUpdates(this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/clock_source.h"
+#include "platform/core/enabled_set.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/profiler.h"
@@ -264,6 +265,7 @@ void Engine::RunCreateEnable(std::vector<Handle<Component>> list) {
 
 void Engine::EnableOne(Component* c) {
   c->enableCalled_ = true;
+  EnabledSet::Enabled(c);
   AddToUpdates(c);
   if (!c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
@@ -275,6 +277,7 @@ void Engine::EnableOne(Component* c) {
 void Engine::DisableOne(Component* c) {
   if (!c->enableCalled_) return;
   c->enableCalled_ = false;
+  EnabledSet::Disabled(c);
   RemoveFromUpdates(c);
   c->OnDisable();
 }
@@ -408,6 +411,7 @@ void Engine::DestroyNow(Object* o) {
   if (Object* parent = o->parent()) parent->transform().MarkChanged();
   auto owned = std::move(*it);
   list.erase(it);
+  Object::HierarchyChanged();
   owned.reset();
 }
 
@@ -470,6 +474,7 @@ void Engine::TearDownAll() {
   teardown_ = true;
   scheduler_->StopAll();
   for (Scene* s : SceneManager::LoadedScenes()) s->roots_.clear();
+  Object::HierarchyChanged();
   teardown_ = false;
   updates_.clear();
   nullSlots_ = 0;

@@ -28,9 +28,20 @@ struct Mat4 {
   float& at(int row, int col) { return m[col * 4 + row]; }
 
   Mat4 operator*(const Mat4& o) const;
-  Vec4 operator*(Vec4 v) const;
-  // The point (w = 1) transformed, divided by the resulting w.
-  Vec3 MultiplyPoint(Vec3 p) const;
+  // Inline: the renderer applies these to every point it draws.
+  Vec4 operator*(Vec4 v) const {
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z + at(0, 3) * v.w,
+            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z + at(1, 3) * v.w,
+            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z + at(2, 3) * v.w,
+            at(3, 0) * v.x + at(3, 1) * v.y + at(3, 2) * v.z + at(3, 3) * v.w};
+  }
+  // The point (w = 1) transformed, divided by the resulting w (a w of 1, as affine matrices
+  // give, divides nothing).
+  Vec3 MultiplyPoint(Vec3 p) const {
+    const Vec4 r = *this * Vec4{p.x, p.y, p.z, 1};
+    if (r.w == 0 || r.w == 1) return {r.x, r.y, r.z};
+    return {r.x / r.w, r.y / r.w, r.z / r.w};
+  }
   bool operator==(const Mat4& o) const;
 };
 

@@ -71,27 +71,30 @@ Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
   return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
 }
 
+namespace {
+// sin of the x angle of EulerAngles, clamped.
+float EulerSinX(const Quat& q) {
+  float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+  return sinX > 1 ? 1 : (sinX < -1 ? -1 : sinX);
+}
+// The z angle in radians, given that sin.
+float EulerZ(const Quat& q, float sinX) {
+  if (std::fabs(sinX) < 0.9999f) return std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+  return 0;
+}
+}  // namespace
+
 Vec3 Quat::EulerAngles() const {
   // Inverse of Euler() for the Y*X*Z order.
-  float sinX = 2.0f * (w * x - y * z);
-  sinX = sinX > 1 ? 1 : (sinX < -1 ? -1 : sinX);
+  const float sinX = EulerSinX(*this);
   float ex = std::asin(sinX);
-  float ey, ez;
-  if (std::fabs(sinX) < 0.9999f) {
-    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-    ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
-  } else {
-    ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
-    ez = 0;
-  }
-  return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
+  float ey;
+  if (std::fabs(sinX) < 0.9999f) ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+  else ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+  return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(EulerZ(*this, sinX) * kRad2Deg)};
 }
 
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = Vec3::Cross(u, v) * 2.0f;
-  return v + t * w + Vec3::Cross(u, t);
-}
+float Quat::EulerAngleZ() const { return Wrap360(EulerZ(*this, EulerSinX(*this)) * kRad2Deg); }
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
   t = Clamp01(t);

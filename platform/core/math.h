@@ -64,11 +64,17 @@ struct Quat {
   // gives identity; a forward along `up` turns the shortest way from +z (a pure pitch for up +y).
   static Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
   Vec3 EulerAngles() const;  // each in [0, 360)
+  float EulerAngleZ() const;  // EulerAngles().z alone
   Quat operator*(const Quat& o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
             w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vec3 operator*(Vec3 v) const;
+  // Inline: drawing turns every corner of every shape.
+  Vec3 operator*(Vec3 v) const {
+    const Vec3 u{x, y, z};
+    const Vec3 t = Vec3::Cross(u, v) * 2.0f;
+    return v + t * w + Vec3::Cross(u, t);
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
   static Quat Slerp(Quat a, Quat b, float t);
 };

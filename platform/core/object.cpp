@@ -7,10 +7,18 @@
 
 namespace platform {
 
+namespace {
+std::uint64_t g_hierarchyVersion = 0;
+}  // namespace
+
+std::uint64_t Object::HierarchyVersion() { return g_hierarchyVersion; }
+void Object::HierarchyChanged() { ++g_hierarchyVersion; }
+
 Object::Object(std::string name, Scene* scene) : name_(std::move(name)), transform_(this), scene_(scene) {}
 
 Object::~Object() {
   // Children first, then components: nothing a component refers to within the object dies before it.
+  if (!children_.empty()) HierarchyChanged();
   children_.clear();
   components_.clear();
 }
@@ -25,6 +33,7 @@ Object* Object::Create(std::string name, Object* parent) {
   } else {
     scene->roots_.push_back(std::move(owned));
   }
+  HierarchyChanged();
   raw->transform_.MarkChanged();
   return raw;
 }
@@ -52,6 +61,7 @@ void Object::KeepAcrossScenes(Object* object) {
   auto owned = std::move(*it);
   roots.erase(it);
   kept->roots_.push_back(std::move(owned));
+  HierarchyChanged();
   r->SetSceneRecursive(kept);
 }
 
@@ -155,12 +165,44 @@ void Object::SetParentInternal(Object* newParent, int index) {
   auto& to = SiblingList();
   if (index < 0 || index > static_cast<int>(to.size())) index = static_cast<int>(to.size());
   to.insert(to.begin() + index, std::move(owned));
+  HierarchyChanged();
   transform_.DropCached();
   transform_.MarkChanged();
   const bool now = activeInHierarchy();
   if (destroying_) return;
   if (!was && now) Engine::Get().OnActivated(this);
   else if (was && !now) Engine::Get().OnDeactivated(this);
+}
+
+void Object::NumberActive(Object* o, std::uint32_t& next) {
+  if (!o->activeSelf_) return;
+  o->hierarchyRank_ = next++;
+  for (auto& c : o->children_) NumberActive(c.get(), next);
+}
+
+void Object::SortInHierarchyOrder(std::vector<Component*>& components) {
+  constexpr std::uint32_t kUnreached = UINT32_MAX;  // sorts last
+  for (Component* c : components) c->object()->hierarchyRank_ = kUnreached;
+  std::uint32_t next = 0;
+  for (Scene* s : SceneManager::LoadedScenes())
+    for (auto& r : s->roots_) NumberActive(r.get(), next);
+  struct Key {
+    std::uint32_t rank;
+    std::uint32_t index;  // among its object's components
+    Component* component;
+  };
+  std::vector<Key> keys;
+  keys.reserve(components.size());
+  for (Component* c : components) {
+    const auto& list = c->object()->components_;
+    std::uint32_t index = 0;
+    while (index < list.size() && list[index].get() != c) ++index;
+    keys.push_back({c->object()->hierarchyRank_, index, c});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.rank != b.rank ? a.rank < b.rank : a.index < b.index;
+  });
+  for (std::size_t i = 0; i < keys.size(); ++i) components[i] = keys[i].component;
 }
 
 }  // namespace platform

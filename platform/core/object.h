@@ -4,6 +4,7 @@
 // components' lifecycle through the Engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +127,15 @@ class Object : public Trackable {
   template <class T>
   static std::vector<T*> FindAllOfType(bool includeInactive = false);
 
+  // --- hierarchy order
+  // Moves on whenever an object is added or removed, changes parent, moves among its siblings
+  // or its root moves to another scene.
+  static std::uint64_t HierarchyVersion();
+  // Puts components of objects active in hierarchy in the order FindAllOfType meets them:
+  // loaded scenes in order, each object before its children, siblings in order, an object's
+  // components in the order they were added. One walk of the active objects.
+  static void SortInHierarchyOrder(std::vector<Component*>& components);
+
  private:
   friend class Engine;
   friend class Transform;
@@ -138,6 +148,8 @@ class Object : public Trackable {
   std::vector<std::unique_ptr<Object>>& SiblingList();
   int IndexInSiblings() const;
   void SetSceneRecursive(Scene* scene);
+  static void HierarchyChanged();
+  static void NumberActive(Object* o, std::uint32_t& next);
 
   template <class T>
   static void CollectInChildren(const Object* o, bool includeInactive, std::vector<T*>& out) {
@@ -154,6 +166,7 @@ class Object : public Trackable {
   Transform transform_;
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
+  std::uint32_t hierarchyRank_ = 0;  // place in the latest SortInHierarchyOrder walk
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -37,6 +37,7 @@ void SceneManager::ClearRegistrations() { S().builders.clear(); }
 void SceneManager::ResetScenes() {
   S().active = std::make_unique<Scene>("");
   S().kept = std::make_unique<Scene>("KeptAcrossScenes");
+  Object::HierarchyChanged();
 }
 
 void SceneManager::LoadScene(const std::string& name) {
@@ -64,6 +65,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     if (h) engine.DestroyNow(h.get());
   std::string oldName = s.active->name();
   s.active = std::make_unique<Scene>(name);
+  Object::HierarchyChanged();
   s.unloaded.Raise(oldName);
 
   bool ok;

@@ -1,6 +1,8 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -9,6 +11,7 @@ namespace platform {
 
 namespace {
 std::uint64_t g_globalVersion = 0;
+std::uint64_t g_lastPoseStamp = 0;
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 }  // namespace
@@ -16,6 +19,11 @@ float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 std::uint64_t Transform::GlobalVersion() { return g_globalVersion; }
 
 void Transform::Touch() {
+  // A factor of 1 changes no bit; a rotation without an axis adds only zeros.
+  const Vec3 s = localScale_;
+  const Quat q = localRotation_;
+  drawnSteps_ = static_cast<std::uint8_t>((s.x != 1 || s.y != 1 || s.z != 1 ? kScaled : 0) |
+                                          (q.x != 0 || q.y != 0 || q.z != 0 ? kTurned : 0));
   ++version_;
   ++g_globalVersion;
   DerivedChanged();
@@ -55,6 +63,14 @@ void Transform::ClearSubtreeChanged() {
 Transform* Transform::parent() const {
   Object* p = owner_->parent();
   return p ? &p->transform() : nullptr;
+}
+
+std::uint64_t Transform::worldPoseStamp() const {
+  if (!(cached_ & kStamp)) {
+    poseStamp_ = ++g_lastPoseStamp;
+    MarkCached(kStamp);
+  }
+  return poseStamp_;
 }
 
 Vec3 Transform::position() const {
@@ -101,6 +117,66 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
   Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
   const Transform* up = parent();
   return up ? up->TransformPoint(p) : p;
+}
+
+Vec3 Transform::TransformPointForDrawing(Vec3 local) const {
+  TransformPointsForDrawing(&local, 1);
+  return local;
+}
+
+namespace {
+
+// Four points side by side, one per lane: every operation acts on each lane as the scalar one
+// does, so each point gets the bits it would get alone.
+using Lanes = float __attribute__((vector_size(16)));
+struct FourPoints {
+  Lanes x, y, z;
+};
+
+// The steps of TransformPoint at one level, on four points.
+inline void Step(FourPoints& p, Vec3 s, Quat q, Vec3 move, bool scaled, bool turned) {
+  if (scaled) {
+    p.x = s.x * p.x;
+    p.y = s.y * p.y;
+    p.z = s.z * p.z;
+  }
+  if (turned) {
+    // q * p: t = cross(u, p) * 2, then p + t * w + cross(u, t), u being q's axis part.
+    const Lanes tx = (q.y * p.z - q.z * p.y) * 2.0f;
+    const Lanes ty = (q.z * p.x - q.x * p.z) * 2.0f;
+    const Lanes tz = (q.x * p.y - q.y * p.x) * 2.0f;
+    const Lanes x = (p.x + tx * q.w) + (q.y * tz - q.z * ty);
+    const Lanes y = (p.y + ty * q.w) + (q.z * tx - q.x * tz);
+    const Lanes z = (p.z + tz * q.w) + (q.x * ty - q.y * tx);
+    p = {x, y, z};
+  }
+  p.x = move.x + p.x;
+  p.y = move.y + p.y;
+  p.z = move.z + p.z;
+}
+
+}  // namespace
+
+void Transform::TransformPointsForDrawing(Vec3* points, std::size_t count) const {
+  for (std::size_t first = 0; first < count; first += 4) {
+    const std::size_t n = std::min<std::size_t>(count - first, 4);
+    alignas(16) float x[4] = {}, y[4] = {}, z[4] = {};  // spare lanes hold zeros, not garbage
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = points[first + i].x;
+      y[i] = points[first + i].y;
+      z[i] = points[first + i].z;
+    }
+    FourPoints p;
+    std::memcpy(&p.x, x, sizeof x);
+    std::memcpy(&p.y, y, sizeof y);
+    std::memcpy(&p.z, z, sizeof z);
+    for (const Transform* t = this; t; t = t->parent())
+      Step(p, t->localScale_, t->localRotation_, t->localPosition_, t->drawnSteps_ & kScaled, t->drawnSteps_ & kTurned);
+    std::memcpy(x, &p.x, sizeof x);
+    std::memcpy(y, &p.y, sizeof y);
+    std::memcpy(z, &p.z, sizeof z);
+    for (std::size_t i = 0; i < n; ++i) points[first + i] = {x[i], y[i], z[i]};
+  }
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -160,6 +236,7 @@ void Transform::SetSiblingIndex(int index) {
   auto moving = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(moving));
+  Object::HierarchyChanged();
   Touch();
 }
 

@@ -2,6 +2,7 @@
 // pose they add up to. The hierarchy itself (parent, ordered children) lives on the Object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -39,6 +40,13 @@ class Transform {
   void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
 
   Vec3 TransformPoint(Vec3 local) const;
+  // TransformPoint for drawing: the same steps up the parents, leaving out those that move no
+  // point (no rotation, unit scale), so that its results differ from TransformPoint's at most in
+  // the sign of a zero. Game code keeps TransformPoint and position(), whose bits it relies on.
+  Vec3 TransformPointForDrawing(Vec3 local) const;
+  // The same for many points at once (the corners of a shape): one walk up the parents, each
+  // point through the very steps it would take alone.
+  void TransformPointsForDrawing(Vec3* points, std::size_t count) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -73,6 +81,10 @@ class Transform {
   // A component may keep one value of its own derived from this transform and its ancestors
   // (the UI rectangle): it is current while derivedValid() holds.
   bool derivedValid() const { return (cached_ & kDerived) != 0; }
+  // A number that stays the same while this transform's world pose stands: the next change of
+  // it or an ancestor drops it with the kept pose, and the number asked for after that is new.
+  // Renderers reuse what they worked out from the pose while it holds.
+  std::uint64_t worldPoseStamp() const;
   void SetDerivedValid() const { MarkCached(kDerived); }
   // Something this object's derived value depends on changed (the rectangle's own fields): drops
   // the kept values here and below, and marks the subtree changed.
@@ -90,7 +102,8 @@ class Transform {
 
  private:
   friend class Object;
-  enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kDerived = 8 };
+  enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kDerived = 8, kStamp = 16 };
+  enum : std::uint8_t { kScaled = 1, kTurned = 2 };
 
   void Touch();
   void MarkCached(std::uint8_t what) const;
@@ -104,6 +117,8 @@ class Transform {
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};
+  mutable std::uint64_t poseStamp_ = 0;
+  std::uint8_t drawnSteps_ = 0;         // kScaled, kTurned: the local steps that move a point
   mutable std::uint8_t cached_ = 0;     // which kept values are current
   mutable bool cachedBelow_ = false;    // this object or a descendant keeps a value
   bool subtreeChanged_ = false;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
+#include "platform/core/enabled_set.h"
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/input/screen.h"
@@ -88,20 +90,15 @@ Mat4 Camera::projectionMatrix() const {
   return Mat4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
 }
 
-Vec3 Camera::ScreenProjection::operator()(Vec3 world) const {
-  const Vec3 v = view.MultiplyPoint(world);
-  const Vec4 clip = projection * Vec4{v.x, v.y, v.z, 1};
-  float nx = 0, ny = 0;
-  if (clip.w != 0) {
-    nx = clip.x / clip.w;
-    ny = clip.y / clip.w;
-  }
-  return {x + (nx * 0.5f + 0.5f) * width, y + (ny * 0.5f + 0.5f) * height, -v.z};
-}
-
-Camera::ScreenProjection Camera::screenProjection() const {
+ScreenProjection Camera::screenProjection() const {
   const PixelRect p = Pixels(rect);
-  return {viewMatrix(), projectionMatrix(), p.x, p.y, p.w, p.h};
+  const KeptProjection from{transform().worldPoseStamp(), orthographic ? 1 : 0, 0, orthographicSize, fieldOfView,
+                            nearClipPlane, farClipPlane, p.x, p.y, p.w, p.h};
+  if (std::memcmp(&from, &keptFrom_, sizeof from) != 0) {
+    kept_ = {viewMatrix(), projectionMatrix(), p.x, p.y, p.w, p.h};
+    keptFrom_ = from;
+  }
+  return kept_;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return screenProjection()(world); }
@@ -120,8 +117,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 std::vector<Camera*> Camera::EnabledCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : Object::FindAllOfType<Camera>())
-    if (c->enabled()) out.push_back(c);
+  for (Camera* c : EnabledOfType<Camera>())
+    if (c->enabled() && !c->IsBeingDestroyed()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }

@@ -14,6 +14,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/mat4.h"
 #include "platform/core/math.h"
+#include "platform/render/screen_projection.h"
 
 namespace platform {
 
@@ -62,11 +63,6 @@ class Camera : public Component {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The same mapping with the camera's matrices and viewport taken once, for the many points of
   // one frame (valid until the camera or the screen changes).
-  struct ScreenProjection {
-    Mat4 view, projection;
-    float x = 0, y = 0, width = 0, height = 0;  // the viewport in pixels
-    Vec3 operator()(Vec3 world) const;
-  };
   ScreenProjection screenProjection() const;
   // z of `screen`: the distance in front of the camera at which the world point lies.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
@@ -77,6 +73,18 @@ class Camera : public Component {
 
   // The cameras of active objects that are enabled, by depth (ties in hierarchy order).
   static std::vector<Camera*> EnabledCameras();
+
+ private:
+  // The latest screenProjection and what it was worked out from, reused while that stands.
+  struct KeptProjection {
+    std::uint64_t pose = 0;  // Transform::worldPoseStamp
+    std::int32_t orthographic = 0;
+    std::int32_t unused = 0;  // no padding: the parts are compared as bytes
+    float orthographicSize = 0, fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0;
+    float x = 0, y = 0, width = 0, height = 0;  // the viewport in pixels
+  };
+  mutable KeptProjection keptFrom_;
+  mutable ScreenProjection kept_;
 };
 
 }  // namespace platform

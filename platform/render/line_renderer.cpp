@@ -33,26 +33,34 @@ void LineRenderer::SetPosition(std::int32_t index, Vec3 p) {
   positions[static_cast<size_t>(index)] = p;
 }
 
-void LineRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
+void LineRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
   if (positions.size() < 2) return;
-  DrawItem item = NewItem(DrawKind::Polyline);
-  Color tint = MaterialTint();
-  item.color = Tint(colorGradient.start, tint);
-  item.endColor = Tint(colorGradient.end, tint);
+  preparedPoints_.clear();
+  preparedWidths_.clear();
   const size_t n = positions.size();
   float depthSum = 0;
   for (size_t i = 0; i < n; ++i) {
-    Vec3 world = useWorldSpace ? positions[i] : transform().TransformPoint(positions[i]);
+    Vec3 world = useWorldSpace ? positions[i] : transform().TransformPointForDrawing(positions[i]);
     Vec3 p = view.worldToScreen(world);
-    if (p.z <= 0) return;
+    if (p.z <= 0) return;  // crosses the camera plane: not drawn
     float t = static_cast<float>(i) / static_cast<float>(n - 1);
-    item.points.push_back(p.xy());
-    item.widths.push_back(PixelsAt(view, world, startWidth + (endWidth - startWidth) * t));
+    preparedPoints_.push_back(p.xy());
+    preparedWidths_.push_back(PixelsAt(view, world, p, startWidth + (endWidth - startWidth) * t));
     depthSum += p.z;
   }
-  item.depth = depthSum / static_cast<float>(n);
+  preparedDepth_ = depthSum / static_cast<float>(n);
+  AddKey(keys, preparedDepth_);
+}
+
+void LineRenderer::Write(std::uint32_t, DrawItem& item) const {
+  StartItem(item, DrawKind::Polyline);
+  Color tint = MaterialTint();
+  item.color = Tint(colorGradient.start, tint);
+  item.endColor = Tint(colorGradient.end, tint);
+  item.points = std::move(preparedPoints_);
+  item.widths = std::move(preparedWidths_);
+  item.depth = preparedDepth_;
   item.center = item.points.front();
-  out.push_back(std::move(item));
 }
 
 }  // namespace platform

@@ -35,8 +35,15 @@ class LineRenderer : public Renderer {
   void SetPosition(std::int32_t index, Vec3 p);
   void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
 
-  void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
+  void Prepare(const RenderView& view, std::vector<DrawKey>& keys) const override;
+  void Write(std::uint32_t item, DrawItem& out) const override;
   void VisitFields(FieldVisitor& v) override;
+
+ private:
+  // The latest Prepare's: the points on the screen and their widths, and their mean depth.
+  mutable std::vector<Vec2> preparedPoints_;
+  mutable std::vector<float> preparedWidths_;
+  mutable float preparedDepth_ = 0;
 };
 
 }  // namespace platform

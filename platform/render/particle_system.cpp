@@ -1,5 +1,6 @@
 #include "platform/render/particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/fields.h"
@@ -81,20 +82,41 @@ void ParticleSystem::OnUpdate() {
   }
 }
 
-void ParticleSystem::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
-  Color tint = MaterialTint();
-  for (auto& p : particles_) {
-    Vec3 s = view.worldToScreen(p.position);
-    if (s.z <= 0) continue;
-    float px = PixelsAt(view, p.position, particleSize);
-    if (px < 0.5f) continue;
-    DrawItem item = NewItem(DrawKind::Circle);
-    item.center = s.xy();
-    item.size = {px, px};
-    item.depth = s.z;
-    item.color = Tint(Color::Lerp(startColor, endColor, lifetime > 0 ? Clamp01(p.age / lifetime) : 1), tint);
-    out.push_back(std::move(item));
+void ParticleSystem::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
+  prepared_.clear();
+  const Color tint = MaterialTint();
+  // Four particles at a time: where each lands, and where a point a particle's size above it
+  // lands, for its size on the screen (as PixelsAt measures it).
+  const Vec3 rise = view.up * particleSize;
+  for (std::size_t first = 0; first < particles_.size(); first += 4) {
+    const std::size_t n = std::min<std::size_t>(4, particles_.size() - first);
+    Vec3 at[4], above[4], onScreen[4], aboveOnScreen[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+      at[i] = i < n ? particles_[first + i].position : Vec3{};
+      above[i] = at[i] + rise;
+    }
+    view.WorldToScreenFour(at, onScreen);
+    view.WorldToScreenFour(above, aboveOnScreen);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec3 s = onScreen[i];
+      if (s.z <= 0) continue;
+      const float px = Vec2::Distance(s.xy(), aboveOnScreen[i].xy());
+      if (px < 0.5f) continue;
+      const Particle& p = particles_[first + i];
+      const Color c = Tint(Color::Lerp(startColor, endColor, lifetime > 0 ? Clamp01(p.age / lifetime) : 1), tint);
+      AddKey(keys, s.z, static_cast<std::uint32_t>(prepared_.size()));
+      prepared_.push_back({s, px, c});
+    }
   }
+}
+
+void ParticleSystem::Write(std::uint32_t index, DrawItem& item) const {
+  const Shown& p = prepared_[index];
+  StartItem(item, DrawKind::Circle);
+  item.center = p.onScreen.xy();
+  item.size = {p.pixels, p.pixels};
+  item.depth = p.onScreen.z;
+  item.color = p.color;
 }
 
 }  // namespace platform

@@ -38,7 +38,8 @@ class ParticleSystem : public Renderer {
   bool IsAlive() const { return playing_ || !particles_.empty(); }
   std::int32_t particleCount() const { return static_cast<std::int32_t>(particles_.size()); }
 
-  void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
+  void Prepare(const RenderView& view, std::vector<DrawKey>& keys) const override;
+  void Write(std::uint32_t item, DrawItem& out) const override;
   void VisitFields(FieldVisitor& v) override;
 
  protected:
@@ -56,6 +57,13 @@ class ParticleSystem : public Renderer {
   float NextUnit();  // [0, 1): an own generator, so effects never shift the engine's random draws
 
   std::vector<Particle> particles_;
+  // The latest Prepare's: where each particle shown lands, its size on the screen and colour.
+  struct Shown {
+    Vec3 onScreen;
+    float pixels;
+    Color color;
+  };
+  mutable std::vector<Shown> prepared_;
   bool playing_ = false;
   float playTime_ = 0;
   float emitDebt_ = 0;

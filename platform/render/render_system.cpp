@@ -1,7 +1,10 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "platform/core/enabled_set.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/profiler.h"
@@ -23,12 +26,74 @@ struct Pass {
   RenderSystem::PassSource source;
 };
 
+// A key's place in the drawing order as one number (lower first), and which key it is.
+struct Ranked {
+  std::uint64_t rank;
+  std::uint32_t key;
+};
+
+// Lower sorting orders first, then far before near, ties in the renderers' order: the stable
+// sort by (sortingOrder, depth) as one number, with depths of either zero alike. A depth that
+// is not a number makes the comparison no order at all; then the comparison itself decides,
+// as it always did.
+void SortInDrawingOrder(const std::vector<DrawKey>& keys, std::vector<Ranked>& order) {
+  order.clear();
+  bool numbers = true;
+  for (std::uint32_t i = 0; i < keys.size(); ++i) {
+    const float depth = keys[i].depth == 0 ? 0.0f : keys[i].depth;
+    numbers = numbers && !std::isnan(depth);
+    std::uint32_t bits;
+    std::memcpy(&bits, &depth, sizeof bits);
+    const std::uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    const auto sortingOrder = static_cast<std::uint32_t>(keys[i].sortingOrder) ^ 0x80000000u;
+    order.push_back({(std::uint64_t{sortingOrder} << 32) | ~ascending, i});
+  }
+  if (numbers) {
+    // With the key's number as the last word no two are alike: a plain sort gives the stable order.
+    std::sort(order.begin(), order.end(), [](const Ranked& a, const Ranked& b) {
+      return a.rank != b.rank ? a.rank < b.rank : a.key < b.key;
+    });
+    return;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const Ranked& a, const Ranked& b) {
+    const DrawKey &x = keys[a.key], &y = keys[b.key];
+    if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+    return x.depth > y.depth;
+  });
+}
+
+// What renderers read from a camera's view, kept to tell whether the next frame's is the same.
+struct ViewSeen {
+  const Camera* camera = nullptr;
+  ScreenProjection projection;
+  float screenHeight = 0;
+  Vec3 right, up;
+  std::uint64_t stamp = 0;
+
+  // Bit by bit: a view that stays the same keeps its stamp.
+  bool SameAs(const RenderView& v) const {
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return same(projection.view.m, v.projection.view.m) && same(projection.projection.m, v.projection.projection.m) &&
+           same(projection.x, v.projection.x) && same(projection.y, v.projection.y) &&
+           same(projection.width, v.projection.width) && same(projection.height, v.projection.height) &&
+           same(screenHeight, v.screenHeight) && same(right, v.right) && same(up, v.up);
+  }
+};
+
 struct State {
+  int renderStepId = 0;  // the engine's id of the render step, 0 while it is not hooked in
   RenderBackend* backend = nullptr;
   std::vector<Pass> passes;
   int nextPassId = 1;
   DrawList last;
   std::int32_t frames = 0;
+  // Kept from frame to frame for their storage.
+  std::vector<RenderView> views;
+  std::vector<ViewSeen> seen, seenNow;  // the last frame's views by camera, and this frame's
+  std::uint64_t lastViewStamp = 0;
+  std::vector<Renderer*> renderers;
+  std::vector<DrawKey> keys;
+  std::vector<Ranked> order;
 };
 
 State& S() {
@@ -77,13 +142,21 @@ void RenderStep() {
 }  // namespace
 
 void RenderSystem::Install() {
-  static const bool installed = [] {
-    Engine::Get().AddSystem(Phase::Render, &RenderStep);
+  static const bool passes = [] {
     AddPass(DrawPass::Canvas, &AppendCanvasItems);
     AddPass(DrawPass::Gui, &AppendGuiItems);
     return true;
   }();
-  (void)installed;
+  (void)passes;
+  State& s = S();
+  if (s.renderStepId == 0) s.renderStepId = Engine::Get().AddSystem(Phase::Render, &RenderStep);
+}
+
+void RenderSystem::Uninstall() {
+  State& s = S();
+  if (s.renderStepId == 0) return;
+  Engine::Get().RemoveSystem(s.renderStepId);
+  s.renderStepId = 0;
 }
 
 void RenderSystem::SetBackend(RenderBackend* backend) { S().backend = backend; }
@@ -106,10 +179,8 @@ RenderView RenderSystem::ViewOf(const Camera& camera) {
   view.viewportMin = {camera.pixelX(), h - camera.pixelY() - static_cast<float>(camera.pixelHeight())};
   view.viewportMax = {camera.pixelX() + static_cast<float>(camera.pixelWidth()), h - camera.pixelY()};
   // The camera does not move while one frame's draw list is built.
-  view.worldToScreen = [projection = camera.screenProjection(), h](Vec3 world) {
-    Vec3 p = projection(world);
-    return Vec3{p.x, h - p.y, p.z};
-  };
+  view.projection = camera.screenProjection();
+  view.screenHeight = h;
   return view;
 }
 
@@ -129,42 +200,54 @@ void RenderSystem::BuildFrame(DrawList& out) {
   out.screenSize = Screen::size();
 
   // Cameras come sorted by depth, ties in hierarchy order.
-  std::vector<RenderView> views;
-  for (const Camera* camera : Camera::EnabledCameras()) views.push_back(ViewOf(*camera));
+  std::vector<RenderView>& views = s.views;
+  views.clear();
+  std::vector<ViewSeen>& seen = s.seenNow;
+  seen.clear();
+  for (const Camera* camera : Camera::EnabledCameras()) {
+    RenderView view = ViewOf(*camera);
+    auto last = std::find_if(s.seen.begin(), s.seen.end(), [&](const ViewSeen& v) { return v.camera == camera; });
+    view.stamp = last != s.seen.end() && last->SameAs(view) ? last->stamp : ++s.lastViewStamp;
+    seen.push_back({camera, view.projection, view.screenHeight, view.right, view.up, view.stamp});
+    views.push_back(std::move(view));
+  }
+  std::swap(s.seen, s.seenNow);
 
-  // Active, enabled renderers in hierarchy order (inactive subtrees are skipped).
-  std::vector<Renderer*> renderers;
-  for (Renderer* r : Object::FindAllOfType<Renderer>())
-    if (r->enabled()) renderers.push_back(r);
+  // Active, enabled renderers in hierarchy order.
+  std::vector<Renderer*>& renderers = s.renderers;
+  renderers.clear();
+  for (Renderer* r : EnabledOfType<Renderer>())
+    if (r->enabled() && !r->IsBeingDestroyed()) renderers.push_back(r);
 
-  std::vector<DrawItem> items;
+  std::vector<DrawKey>& keys = s.keys;
   for (size_t v = 0; v < views.size(); ++v) {
     const RenderView& view = views[v];
-    if (!view.worldToScreen) continue;
     if (view.clears) {
-      DrawItem clear;
+      DrawItem& clear = out.items.emplace_back();
       clear.kind = DrawKind::Clear;
       clear.source = view.name;
       clear.view = static_cast<std::int32_t>(v);
       clear.color = view.background;
       clear.center = (view.viewportMin + view.viewportMax) * 0.5f;
       clear.size = view.viewportMax - view.viewportMin;
-      out.items.push_back(std::move(clear));
     }
-    items.clear();
+    keys.clear();
     for (Renderer* r : renderers)
-      if (view.Shows(r->object()->layer())) r->Draw(view, items);
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-      return a.depth > b.depth;
-    });
-    for (auto& item : items) {
-      if (!Overlaps(item, view.viewportMin, view.viewportMax)) continue;
+      if (view.Shows(r->object()->layer())) r->Prepare(view, keys);
+    // The order is settled on the keys; each item is then written once, in its place.
+    SortInDrawingOrder(keys, s.order);
+    for (const Ranked& ranked : s.order) {
+      const DrawKey& key = keys[ranked.key];
+      DrawItem& item = out.items.emplace_back();
+      key.renderer->Write(key.item, item);
+      if (!Overlaps(item, view.viewportMin, view.viewportMax)) {
+        out.items.pop_back();
+        continue;
+      }
       item.view = static_cast<std::int32_t>(v);
       item.hasClip = true;
       item.clipMin = view.viewportMin;
       item.clipMax = view.viewportMax;
-      out.items.push_back(std::move(item));
     }
   }
 
@@ -186,6 +269,7 @@ void RenderSystem::Reset() {
   s.backend = nullptr;
   s.last = DrawList{};
   s.frames = 0;
+  s.seen.clear();
 }
 
 }  // namespace platform

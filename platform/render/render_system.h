@@ -24,8 +24,10 @@ class RenderBackend {
 
 class RenderSystem {
  public:
-  // Hooks the render step into the engine (once per process; later calls do nothing).
+  // Hooks the render step into the engine (while it is hooked in, later calls do nothing).
   static void Install();
+  // Unhooks it again, for benchmarks that time the frame without a draw list.
+  static void Uninstall();
   // The backend that draws each frame (not owned; nullptr: record only).
   static void SetBackend(RenderBackend* backend);
 

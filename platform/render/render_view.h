@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/screen_projection.h"
 
 namespace platform {
 
@@ -19,9 +19,23 @@ struct RenderView {
   Vec2 viewportMin, viewportMax;    // the part of the window drawn into (pixels, top-left origin)
   Vec3 right{1, 0, 0};              // the camera's world axes, for sizes on screen
   Vec3 up{0, 1, 0};
+  ScreenProjection projection;      // the camera's, taken once for the frame
+  float screenHeight = 0;           // pixels
+  // Stays the same from frame to frame while everything a renderer reads from the view does
+  // (projection, screen height, axes), so that renderers may reuse what they worked out; 0: none.
+  std::uint64_t stamp = 0;
+
   // A world point in window pixels (origin top-left, y down); z is the distance in front of the
   // camera (not positive: behind it).
-  std::function<Vec3(Vec3)> worldToScreen;
+  Vec3 worldToScreen(Vec3 world) const {
+    const Vec3 p = projection(world);
+    return {p.x, screenHeight - p.y, p.z};
+  }
+  // The same for four points at once.
+  void WorldToScreenFour(const Vec3* world, Vec3* screen) const {
+    projection.ProjectFour(world, screen);
+    for (int i = 0; i < 4; ++i) screen[i].y = screenHeight - screen[i].y;
+  }
 
   bool Shows(std::int32_t layer) const {
     return layer >= 0 && layer < 32 && (cullingMask >> static_cast<std::uint32_t>(layer)) & 1u;

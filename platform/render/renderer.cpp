@@ -10,32 +10,26 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) {
   else materials.front() = std::move(m);
 }
 
-Color Renderer::MaterialTint() const {
-  auto m = material();
-  return m ? m->color : Color::White();
-}
-
 void Renderer::VisitFields(FieldVisitor& v) {
   v.Field("materials", materials);
   v.Field("sortingOrder", sortingOrder);
 }
 
-DrawItem Renderer::NewItem(DrawKind kind) const {
-  DrawItem item;
+void Renderer::StartItem(DrawItem& item, DrawKind kind) const {
   item.kind = kind;
   item.pass = DrawPass::World;
   item.source = object()->name();
   item.layer = object()->layer();
   item.sortingOrder = sortingOrder;
-  return item;
 }
 
-Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 float PixelsAt(const RenderView& view, Vec3 worldPoint, float worldLength) {
-  Vec3 a = view.worldToScreen(worldPoint);
+  return PixelsAt(view, worldPoint, view.worldToScreen(worldPoint), worldLength);
+}
+
+float PixelsAt(const RenderView& view, Vec3 worldPoint, Vec3 onScreen, float worldLength) {
   Vec3 b = view.worldToScreen(worldPoint + view.up * worldLength);
-  return Vec2::Distance(a.xy(), b.xy());
+  return Vec2::Distance(onScreen.xy(), b.xy());
 }
 
 }  // namespace platform

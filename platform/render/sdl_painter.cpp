@@ -76,9 +76,19 @@ SdlPainter::~SdlPainter() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : pixelTextures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
-  for (auto& [key, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  for (auto& styles : faces_)
+    for (Face& f : styles)
+      if (f.font) TTF_CloseFont(f.font);
   if (ttfStarted_) TTF_Quit();
+}
+
+SdlPainter::Held SdlPainter::held() const {
+  Held h;
+  for (const auto& styles : faces_)
+    for (const Face& f : styles) h.fontFaces += f.font ? 1 : 0;
+  for (const auto& [path, t] : images_) h.fileTextures += t.texture ? 1 : 0;
+  h.fileTextureBytes = imageBytes_;
+  return h;
 }
 
 void SdlPainter::Draw(const DrawList& list) {
@@ -163,23 +173,57 @@ void SdlPainter::DrawPolyline(const DrawItem& item) {
 }
 
 TTF_Font* SdlPainter::Font(int pixels, int outline, bool bold) {
-  auto key = std::tuple{pixels, outline, bold};
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = nullptr;
-  if (!FontPath().empty() && TTF_WasInit()) {
-    font = TTF_OpenFontIndex(FontPath().c_str(), pixels, 0);
-    if (!font) {
-      Log::Error("[Render] cannot open the font {}: {}", FontPath(), TTF_GetError());
-    } else {
-      if (outline > 0) TTF_SetFontOutline(font, outline);
-      if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  Face& face = faces_[bold ? 1 : 0][outline > 0 ? 1 : 0];
+  if (face.failed) return nullptr;
+  if (!face.font) {
+    if (FontPath().empty() || !TTF_WasInit()) {
+      if (!warnedNoFont_) {
+        warnedNoFont_ = true;
+        Log::Error("[Render] no font with CJK glyphs is installed (fonts-noto-cjk); text is not drawn");
+      }
+      return nullptr;
     }
-  } else if (!warnedNoFont_) {
-    warnedNoFont_ = true;
-    Log::Error("[Render] no font with CJK glyphs is installed (fonts-noto-cjk); text is not drawn");
+    face.font = TTF_OpenFontIndex(FontPath().c_str(), pixels, 0);
+    if (!face.font) {
+      Log::Error("[Render] cannot open the font {}: {}", FontPath(), TTF_GetError());
+      face.failed = true;
+      return nullptr;
+    }
+    face.pixels = pixels;
+    if (bold) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
   }
-  fonts_[key] = font;
-  return font;
+  if (face.pixels != pixels) {
+    if (TTF_SetFontSize(face.font, pixels) != 0) {
+      Log::Error("[Render] cannot set the font to {} pixels: {}", pixels, TTF_GetError());
+      return nullptr;
+    }
+    face.pixels = pixels;
+  }
+  if (face.outline != outline) {
+    TTF_SetFontOutline(face.font, outline);
+    face.outline = outline;
+  }
+  return face.font;
+}
+
+int SdlPainter::TextWidth(const std::string& text, int pixels, bool bold) {
+  auto it = widths_.find(WidthKey{text, pixels, bold});
+  if (it == widths_.end()) {
+    int w = 0, h = 0;
+    if (TTF_Font* font = Font(pixels, 0, bold)) TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    it = widths_.emplace(WidthKey{text, pixels, bold}, CachedWidth{w, 0}).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.width;
+}
+
+int SdlPainter::LineSkip(int pixels, bool bold) {
+  auto it = lineSkips_.find({pixels, bold});
+  if (it == lineSkips_.end()) {
+    TTF_Font* font = Font(pixels, 0, bold);
+    it = lineSkips_.emplace(std::pair{pixels, bold}, font ? TTF_FontLineSkip(font) : 0).first;
+  }
+  return it->second;
 }
 
 SdlPainter::CachedTexture* SdlPainter::TextTexture(const std::string& text, int pixels, int outline, bool bold) {
@@ -233,8 +277,8 @@ std::vector<std::string> BreakPieces(const std::string& text) {
 
 void SdlPainter::DrawText(const DrawItem& item) {
   int px = std::clamp(static_cast<int>(std::lround(item.fontPixels)), 4, 512);
-  TTF_Font* font = Font(px, 0, item.bold);
-  if (!font) return;
+  const Face& face = faces_[item.bold ? 1 : 0][0];
+  if (!face.font && !Font(px, 0, item.bold)) return;
   std::vector<TextSpan> spans = item.spans;
   if (spans.empty()) spans.push_back({item.text, item.color, false, {}});
 
@@ -247,11 +291,7 @@ void SdlPainter::DrawText(const DrawItem& item) {
   std::vector<std::vector<Segment>> lines(1);
   std::vector<int> widths(1, 0);
   const bool wrap = item.wrap && item.size.x > 0;
-  auto measure = [&](const std::string& s) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, s.c_str(), &w, &h);
-    return w;
-  };
+  auto measure = [&](const std::string& s) { return TextWidth(s, px, item.bold); };
   for (const TextSpan& span : spans) {
     if (span.lineBreak) {
       lines.emplace_back();
@@ -286,7 +326,7 @@ void SdlPainter::DrawText(const DrawItem& item) {
     }
   }
 
-  const float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * item.lineSpacing;
+  const float lineHeight = static_cast<float>(LineSkip(px, item.bold)) * item.lineSpacing;
   const float total = lineHeight * static_cast<float>(lines.size());
   const Vec2 boxMin = item.center - item.size * 0.5f;
   const int outline = item.outlineColor.a > 0 ? std::max(1, px / 12) : 0;
@@ -332,11 +372,30 @@ SDL_Texture* SdlPainter::ImageTexture(const std::string& path, int& w, int& h) {
     if (!t.texture) Log::Warning("[Render] cannot read the picture {}: {}", path, IMG_GetError());
     else SDL_QueryTexture(t.texture, nullptr, nullptr, &t.w, &t.h);
     it = images_.emplace(path, t).first;  // a failed file is not read again every frame
+    imageBytes_ += static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+    it->second.lastUsed = frame_;
+    TrimImages();
   }
   it->second.lastUsed = frame_;
   w = it->second.w;
   h = it->second.h;
   return it->second.texture;
+}
+
+void SdlPainter::TrimImages() {
+  // A file that failed counts as a little, so that a run of bad paths is bounded too.
+  constexpr std::size_t kEntryBytes = 1024;
+  auto weight = [&] { return imageBytes_ + images_.size() * kEntryBytes; };
+  while (weight() > kFileTextureBudget) {
+    auto oldest = images_.end();
+    for (auto it = images_.begin(); it != images_.end(); ++it)
+      if (it->second.lastUsed < frame_ && (oldest == images_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == images_.end()) return;  // everything held is drawn in this frame
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+    imageBytes_ -= static_cast<std::size_t>(oldest->second.w) * static_cast<std::size_t>(oldest->second.h) * 4;
+    images_.erase(oldest);
+  }
 }
 
 SDL_Texture* SdlPainter::PixelTexture(const std::shared_ptr<const PixelImage>& pixels) {
@@ -406,6 +465,7 @@ void SdlPainter::EvictUnused() {
       ++it;
     }
   }
+  std::erase_if(widths_, [&](const auto& w) { return frame_ - w.second.lastUsed > kCacheFrames; });
 }
 
 }  // namespace platform

@@ -3,11 +3,12 @@
 // window's renderer and on a software renderer over a surface (tests, no display needed).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 
 #include "platform/render/draw_list.h"
 
@@ -31,6 +32,16 @@ class SdlPainter {
   // The font file used for text; "" when none of the known fonts is installed.
   static const std::string& FontPath();
 
+  // What the painter holds now (tests).
+  struct Held {
+    int fontFaces = 0;              // open faces of the font
+    int fileTextures = 0;           // pictures read from files
+    std::size_t fileTextureBytes = 0;
+  };
+  Held held() const;
+  // File textures kept at most (bytes of their pixels); the least recently drawn go first.
+  static constexpr std::size_t kFileTextureBudget = 32u << 20;
+
  private:
   struct TextKey {
     std::string text;
@@ -44,6 +55,24 @@ class SdlPainter {
     int w = 0, h = 0;
     std::int64_t lastUsed = 0;
   };
+  // One open face of the font per style (bold or not, outlined or not); its size and outline
+  // width are set as each use needs them, so every size of a style shares the face.
+  struct Face {
+    TTF_Font* font = nullptr;
+    bool failed = false;  // the face could not be opened; not tried again
+    int pixels = 0;       // the size and outline it is set to
+    int outline = 0;
+  };
+  struct WidthKey {
+    std::string text;
+    int pixels;
+    bool bold;
+    auto operator<=>(const WidthKey&) const = default;
+  };
+  struct CachedWidth {
+    int width = 0;
+    std::int64_t lastUsed = 0;
+  };
 
   void FillRect(Vec2 center, Vec2 size, Color c);
   void FillRoundedRect(Vec2 center, Vec2 size, float radius, Color c);
@@ -51,17 +80,26 @@ class SdlPainter {
   void DrawPolyline(const DrawItem& item);
   void DrawText(const DrawItem& item);
   void DrawImage(const DrawItem& item);
+  // The face of the style, set to `pixels` and `outline`; nullptr when there is no font.
   TTF_Font* Font(int pixels, int outline, bool bold);
+  // Measurements, kept like the textures: a frame whose texts are all known asks the font nothing.
+  int TextWidth(const std::string& text, int pixels, bool bold);
+  int LineSkip(int pixels, bool bold);
   CachedTexture* TextTexture(const std::string& text, int pixels, int outline, bool bold);
   SDL_Texture* ImageTexture(const std::string& path, int& w, int& h);
   SDL_Texture* PixelTexture(const std::shared_ptr<const PixelImage>& pixels);
+  // Drops the least recently drawn file textures (never this frame's) while over the budget.
+  void TrimImages();
   void EvictUnused();
 
   SDL_Renderer* renderer_;
   bool ttfStarted_ = false;
-  std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;
+  Face faces_[2][2];  // [bold][outlined]
+  std::map<WidthKey, CachedWidth> widths_;
+  std::map<std::pair<int, bool>, int> lineSkips_;
   std::map<TextKey, CachedTexture> texts_;
   std::map<std::string, CachedTexture> images_;
+  std::size_t imageBytes_ = 0;  // of the file textures held
   // Textures of pictures made at run time, re-uploaded when their version moves on.
   struct CachedPixels {
     std::weak_ptr<const PixelImage> source;  // a new picture at the same address is not this one

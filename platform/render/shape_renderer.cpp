@@ -19,16 +19,20 @@ void ShapeRenderer::VisitFields(FieldVisitor& v) {
   v.Field("color", color);
 }
 
-void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
+void ShapeRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
   const Transform& t = transform();
-  Vec3 worldCenter = t.TransformPoint(center);
+  // The centre, then for boxes and capsules the corners of the local box, in one walk.
+  const Vec3 half = shape == ShapeKind::Capsule ? Vec3{size.x, std::max(size.x, size.y), size.x} * 0.5f : size * 0.5f;
+  Vec3 world[9] = {center};
+  const std::size_t count = shape == ShapeKind::Sphere ? 1 : 9;
+  for (std::size_t i = 1; i < count; ++i) {
+    const int k = static_cast<int>(i) - 1;
+    world[i] = center + Vec3{k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z};
+  }
+  t.TransformPointsForDrawing(world, count);
+  const Vec3 worldCenter = world[0];
   Vec3 c = view.worldToScreen(worldCenter);
   if (c.z <= 0) return;  // behind the camera
-
-  DrawItem item = NewItem(DrawKind::Rect);
-  item.color = DrawnColor();
-  item.depth = c.z;
-  item.center = c.xy();
 
   if (shape == ShapeKind::Sphere) {
     Vec3 s = t.lossyScale();
@@ -36,31 +40,38 @@ void ShapeRenderer::Draw(const RenderView& view, std::vector<DrawItem>& out) con
     Vec3 r = view.worldToScreen(worldCenter + view.right * radius);
     Vec3 u = view.worldToScreen(worldCenter + view.up * radius);
     float px = std::max(Vec2::Distance(c.xy(), r.xy()), Vec2::Distance(c.xy(), u.xy()));
-    item.kind = DrawKind::Circle;
-    item.size = {2 * px, 2 * px};
-    out.push_back(std::move(item));
+    prepared_ = {DrawKind::Circle, c.xy(), {2 * px, 2 * px}, c.z, 0};
+    AddKey(keys, c.z);
     return;
   }
 
-  // Boxes and capsules: the screen rectangle around the projected corners of the local box.
-  Vec3 half = shape == ShapeKind::Capsule ? Vec3{size.x, std::max(size.x, size.y), size.x} * 0.5f : size * 0.5f;
+  // Boxes and capsules: the screen rectangle around the projected corners.
+  Vec3 onScreen[8];
+  view.WorldToScreenFour(world + 1, onScreen);
+  view.WorldToScreenFour(world + 5, onScreen + 4);
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
-  for (int i = 0; i < 8; ++i) {
-    Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
-    Vec3 p = view.worldToScreen(t.TransformPoint(center + corner));
+  for (const Vec3& p : onScreen) {
     if (p.z <= 0) return;  // crosses the camera plane: not drawn rather than drawn wrong
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  item.center = {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
-  item.size = {maxX - minX, maxY - minY};
+  prepared_ = {DrawKind::Rect, {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f}, {maxX - minX, maxY - minY}, c.z, 0};
   if (shape == ShapeKind::Capsule) {
-    item.kind = DrawKind::RoundedRect;
-    item.cornerRadius = 0.5f * std::min(item.size.x, item.size.y);
+    prepared_.kind = DrawKind::RoundedRect;
+    prepared_.cornerRadius = 0.5f * std::min(prepared_.size.x, prepared_.size.y);
   }
-  out.push_back(std::move(item));
+  AddKey(keys, c.z);
+}
+
+void ShapeRenderer::Write(std::uint32_t, DrawItem& item) const {
+  StartItem(item, prepared_.kind);
+  item.color = DrawnColor();
+  item.depth = prepared_.depth;
+  item.center = prepared_.center;
+  item.size = prepared_.size;
+  item.cornerRadius = prepared_.cornerRadius;
 }
 
 }  // namespace platform

@@ -24,12 +24,22 @@ class ShapeRenderer : public Renderer {
 
   // The colour it is drawn in: its own tinted by the first material, or that material's alone.
   Color DrawnColor() const {
-    auto m = material();
+    const Material* m = materials.empty() ? nullptr : materials.front().get();
     return m && m->replacesColor ? m->color : Tint(color, MaterialTint());
   }
 
-  void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
+  void Prepare(const RenderView& view, std::vector<DrawKey>& keys) const override;
+  void Write(std::uint32_t item, DrawItem& out) const override;
   void VisitFields(FieldVisitor& v) override;
+
+ private:
+  // Where the latest Prepare put the shape on the screen.
+  struct Placement {
+    DrawKind kind = DrawKind::Rect;
+    Vec2 center, size;
+    float depth = 0, cornerRadius = 0;
+  };
+  mutable Placement prepared_;
 };
 
 class MeshRenderer : public ShapeRenderer {

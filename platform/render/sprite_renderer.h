@@ -17,8 +17,22 @@ class SpriteRenderer : public Renderer {
   std::shared_ptr<Sprite> sprite;   // nothing is drawn without one
   Color color = Color::White();     // tint, multiplied by the first material's colour
 
-  void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
+  void Prepare(const RenderView& view, std::vector<DrawKey>& keys) const override;
+  void Write(std::uint32_t item, DrawItem& out) const override;
   void VisitFields(FieldVisitor& v) override;
+
+ private:
+  struct Size {
+    float width, height, pixelsPerUnit;
+  };
+  struct Placement {
+    float centerX, centerY, width, height, depth;
+    std::int32_t shown;  // 0: behind the camera or across its plane
+  };
+  // Works out where the sprite lands on the screen.
+  Placement Place(const RenderView& view) const;
+  mutable PlacementMemo<Size, Placement> placed_;
+  mutable Placement prepared_{};  // the latest Prepare's
 };
 
 }  // namespace platform

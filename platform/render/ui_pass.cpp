@@ -38,8 +38,8 @@ std::vector<TextSpan> Spans(const UiDraw& d, const Color* only) {
   return out;
 }
 
-DrawItem FromUi(const UiDraw& d, float screenHeight, const Color* shadow) {
-  DrawItem item;
+// Fills a new item of the list from a UI record (its shadow, with `shadow`).
+void FromUi(const UiDraw& d, float screenHeight, const Color* shadow, DrawItem& item) {
   item.pass = DrawPass::Canvas;
   if (d.graphic && d.graphic->object()) {
     item.source = d.graphic->object()->name();
@@ -63,7 +63,7 @@ DrawItem FromUi(const UiDraw& d, float screenHeight, const Color* shadow) {
     item.wrap = d.wrap;
     item.lineSpacing = d.lineSpacing;
     item.color = tint;
-    return item;
+    return;
   }
   const Sprite* s = d.sprite.get();
   if (!s) {
@@ -78,7 +78,6 @@ DrawItem FromUi(const UiDraw& d, float screenHeight, const Color* shadow) {
     item.uvMax = {d.uv.xMax(), 1 - d.uv.y};
     item.color = tint;
   }
-  return item;
 }
 
 }  // namespace
@@ -90,8 +89,8 @@ void AppendCanvasItems(DrawList& out) {
     if (d.kind == UiDraw::Kind::Text && d.fontSize < 1) continue;
     // A picture made at run time with nothing in it yet (a stopped video) shows nothing.
     if (d.sprite && d.sprite->pixels && d.sprite->pixels->empty()) continue;
-    if (d.hasShadow) out.items.push_back(FromUi(d, h, &d.shadowColor));
-    out.items.push_back(FromUi(d, h, nullptr));
+    if (d.hasShadow) FromUi(d, h, &d.shadowColor, out.items.emplace_back());
+    FromUi(d, h, nullptr, out.items.emplace_back());
   }
 }
 

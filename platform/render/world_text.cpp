@@ -17,21 +17,26 @@ void WorldText::VisitFields(FieldVisitor& v) {
   v.Field("fontSize", fontSize);
 }
 
-void WorldText::Draw(const RenderView& view, std::vector<DrawItem>& out) const {
+void WorldText::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
   if (text.empty()) return;
   Vec3 world = transform().position();
   Vec3 p = view.worldToScreen(world);
   if (p.z <= 0) return;
-  float pixels = PixelsAt(view, world, fontSize * std::abs(transform().lossyScale().y));
+  float pixels = PixelsAt(view, world, p, fontSize * std::abs(transform().lossyScale().y));
   if (pixels < 1) return;
-  DrawItem item = NewItem(DrawKind::Text);
-  item.center = p.xy();
-  item.depth = p.z;
+  preparedAt_ = p;
+  preparedPixels_ = pixels;
+  AddKey(keys, p.z);
+}
+
+void WorldText::Write(std::uint32_t, DrawItem& item) const {
+  StartItem(item, DrawKind::Text);
+  item.center = preparedAt_.xy();
+  item.depth = preparedAt_.z;
   item.text = text;
-  item.fontPixels = pixels;
+  item.fontPixels = preparedPixels_;
   item.color = Tint(color, MaterialTint());
   item.outlineColor = outlineColor;
-  out.push_back(std::move(item));
 }
 
 }  // namespace platform

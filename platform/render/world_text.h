@@ -18,8 +18,13 @@ class WorldText : public Renderer {
   Color outlineColor = Color::Clear();    // no outline while its alpha is 0
   float fontSize = 0.5f;                  // height of a line in world units at scale 1
 
-  void Draw(const RenderView& view, std::vector<DrawItem>& out) const override;
+  void Prepare(const RenderView& view, std::vector<DrawKey>& keys) const override;
+  void Write(std::uint32_t item, DrawItem& out) const override;
   void VisitFields(FieldVisitor& v) override;
+
+ private:
+  mutable Vec3 preparedAt_;  // the latest Prepare's: on the screen, z the distance
+  mutable float preparedPixels_ = 0;
 };
 
 }  // namespace platform

@@ -37,10 +37,10 @@ void EnsureFrameSystem() {
   return true;
 }();
 
-// Walks a canvas tree in drawing order with the clip of the masks above each object.
+// Walks an active object's canvas tree in drawing order with the clip of the masks above each
+// object (below an active object, a child's own flag says whether it is active).
 template <class Fn>
-void Walk(Object* o, bool hasClip, UiRect clip, Fn&& fn) {
-  if (!o->activeInHierarchy()) return;
+void WalkActive(Object* o, bool hasClip, UiRect clip, Fn& fn) {
   bool childClip = hasClip;
   UiRect childRect = clip;
   if (auto* m = o->GetComponent<Mask>(); m && m->enabled()) {
@@ -50,11 +50,20 @@ void Walk(Object* o, bool hasClip, UiRect clip, Fn&& fn) {
       childClip = true;
     }
   }
-  for (auto* g : o->GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
-    fn(*g, hasClip, clip);
+  // The graphics there are now, by index: a graphic's step may add components to its object.
+  const auto& components = o->components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* g = As<Graphic>(components[i].get());
+    if (g && !g->IsBeingDestroyed() && g->enabled()) fn(*g, hasClip, clip);
   }
-  for (std::size_t i = 0; i < o->children().size(); ++i) Walk(o->children()[i].get(), childClip, childRect, fn);
+  for (std::size_t i = 0; i < o->children().size(); ++i)
+    if (Object* child = o->children()[i].get(); child->activeSelf()) WalkActive(child, childClip, childRect, fn);
+}
+
+template <class Fn>
+void Walk(Object* o, bool hasClip, UiRect clip, Fn&& fn) {
+  if (o->activeInHierarchy()) WalkActive(o, hasClip, clip, fn);
 }
 
 }  // namespace
@@ -148,8 +157,8 @@ std::vector<UiDraw> Canvas::CollectDraws() {
       if (auto* img = As<class Image>(&g)) img->DrawnArea(local, uv);
       d.uv = uv;
       Transform& t = g.transform();
-      Vec3 c3[4] = {t.TransformPoint({local.x, local.y, 0}), t.TransformPoint({local.xMax(), local.y, 0}),
-                    t.TransformPoint({local.xMax(), local.yMax(), 0}), t.TransformPoint({local.x, local.yMax(), 0})};
+      Vec3 c3[4] = {{local.x, local.y, 0}, {local.xMax(), local.y, 0}, {local.xMax(), local.yMax(), 0}, {local.x, local.yMax(), 0}};
+      t.TransformPointsForDrawing(c3, 4);
       Vec2 mn = UiWorldToScreenPoint(c3[0]), mx = mn;
       for (int i = 0; i < 4; ++i) {
         d.corners[i] = UiWorldToScreenPoint(c3[i]);
@@ -157,7 +166,7 @@ std::vector<UiDraw> Canvas::CollectDraws() {
         mx = {std::max(mx.x, d.corners[i].x), std::max(mx.y, d.corners[i].y)};
       }
       d.rect = UiRect::FromMinMax(mn, mx);
-      float ez = t.rotation().EulerAngles().z;
+      float ez = t.rotation().EulerAngleZ();
       d.rotationDegrees = ez > 180 ? ez - 360 : ez;
       Vec3 ls = t.lossyScale();
       d.fontSize *= std::fabs(ls.y);

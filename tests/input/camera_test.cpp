@@ -129,6 +129,24 @@ TEST_F(Cameras, EnabledCamerasComeInDepthOrderWithTheLayersTheyShow) {
   EXPECT_FALSE(front->ShowsLayer(0));
 }
 
+TEST_F(Cameras, CamerasOfOneDepthFollowTheHierarchyAsItChanges) {
+  auto* a = Make("A", {});
+  auto* b = Make("B", {});
+  auto* c = Make("C", {});
+  EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{a, b, c}));
+  c->object()->transform().SetSiblingIndex(0);
+  EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{c, a, b}));
+  a->object()->transform().SetParent(&b->object()->transform());
+  EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{c, b, a})) << "a child comes after its parent";
+  c->SetEnabled(false);
+  b->depth = -1;
+  EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{b, a}));
+  c->SetEnabled(true);
+  EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{b, c, a}));
+  Object::DestroyImmediate(b->object());
+  EXPECT_EQ(Camera::EnabledCameras(), (std::vector<Camera*>{c})) << "gone with its parent";
+}
+
 TEST_F(Cameras, TheScreenRefusesImpossibleSizes) {
   Screen::SetSize(0, 100);
   Screen::SetDpi(-3);

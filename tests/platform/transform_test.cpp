@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <functional>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -85,6 +89,20 @@ TEST_F(Transforms, EulerRoundTrips) {
   }
 }
 
+// The z angle alone, as the UI's drawing reads it, is the z of the three angles bit for bit,
+// near the poles too (where the z angle is folded into y).
+TEST_F(Transforms, TheZAngleAloneIsTheZOfAllThree) {
+  for (Vec3 e : {Vec3{0, 0, 0}, Vec3{0, 0, 90}, Vec3{0, 0, -33.3f}, Vec3{30, 40, 50}, Vec3{0, 180, 0},
+                 Vec3{90, 0, 20}, Vec3{-90, 10, 200}, Vec3{89.99f, 0, 45}, Vec3{12, -170, 359}}) {
+    const Quat q = Quat::Euler(e);
+    const float alone = q.EulerAngleZ(), all = q.EulerAngles().z;
+    EXPECT_EQ(std::memcmp(&alone, &all, sizeof alone), 0) << e.x << " " << e.y << " " << e.z << ": " << alone << " " << all;
+  }
+  const Quat negativeZeros{-0.0f, -0.0f, -0.0f, 1};
+  const float alone = negativeZeros.EulerAngleZ(), all = negativeZeros.EulerAngles().z;
+  EXPECT_EQ(std::memcmp(&alone, &all, sizeof alone), 0);
+}
+
 TEST(EngineRandom, SeededRangesStayInBoundsAndRepeat) {
   Random::InitState(7);
   std::vector<int> first;
@@ -144,6 +162,61 @@ TEST_F(Transforms, KeptWorldPoseFollowsEveryChangeAboveIt) {
     ExpectNear(mid->transform().TransformPoint(leaf->transform().localPosition()), c.leafPosition);
     Object::DestroyImmediate(top);
     Object::DestroyImmediate(other);
+  }
+}
+
+// The drawing path leaves out the steps that move nothing; what it gives must equal what the
+// full steps give, level by level, whatever mixture of turned, scaled and plain parents, one
+// point at a time or many together.
+TEST_F(Transforms, DrawingPointsEqualTransformPointUpEveryKindOfChain) {
+  struct Level {
+    Vec3 position, euler, scale;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Level> chain;  // root first
+  };
+  const Case cases[] = {
+      {"plain parents", {{{1, 2, 3}, {}, {1, 1, 1}}, {{-0.5f, 0.25f, 0}, {}, {1, 1, 1}}, {{0.1f, 0, 7}, {}, {1, 1, 1}}}},
+      {"a turned level between plain ones",
+       {{{1, 2, 3}, {}, {1, 1, 1}}, {{0, 1, 0}, {10, 20, 33}, {1, 1, 1}}, {{0.3f, -2, 0}, {}, {1, 1, 1}}}},
+      {"scaled without turning", {{{0, 0, 0}, {}, {2, 0.5f, 1}}, {{1.5f, 0, -1}, {}, {1, -3, 0.75f}}}},
+      {"turned about z only, as the board's circles",
+       {{{0, -4, 10}, {}, {1, 1, 1}}, {{1.1f, 2.2f, 0}, {0, 0, 123.4f}, {0.6f, 0.6f, 1}}}},
+      {"a turned and scaled skeleton",
+       {{{0, 0, 5}, {0, 180, 0}, {1.2f, 1.2f, 1.2f}},
+        {{0, 0.9f, 0}, {5, 0, 0}, {1, 1, 1}},
+        {{0.1f, 0.3f, 0}, {0, 0, 40}, {1, 1, 1}},
+        {{0, 0.4f, 0}, {-30, 10, 0}, {0.8f, 1, 1}},
+        {{0, 0.2f, 0}, {}, {1, 1, 1}}}},
+  };
+  const Vec3 points[] = {{0, 0, 0}, {0.5f, -0.5f, 0}, {-0.25f, 0.75f, 0.5f}, {3, -7, 11}, {1e-3f, 2e4f, -5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* parent = nullptr;
+    Object* root = nullptr;
+    for (const Level& l : c.chain) {
+      Object* o = Object::Create("level", parent);
+      o->transform().SetLocalPosition(l.position);
+      o->transform().SetLocalEulerAngles(l.euler);
+      o->transform().SetLocalScale(l.scale);
+      if (!root) root = o;
+      parent = o;
+    }
+    for (const Object* o = parent; o; o = o->parent()) {
+      Vec3 together[std::size(points)];
+      std::copy(std::begin(points), std::end(points), together);
+      o->transform().TransformPointsForDrawing(together, std::size(points));
+      for (std::size_t i = 0; i < std::size(points); ++i) {
+        const Vec3 full = o->transform().TransformPoint(points[i]);
+        const Vec3 drawn = o->transform().TransformPointForDrawing(points[i]);
+        EXPECT_EQ(drawn.x, full.x);
+        EXPECT_EQ(drawn.y, full.y);
+        EXPECT_EQ(drawn.z, full.z);
+        EXPECT_EQ(together[i], drawn) << "the same when drawn with the others";
+      }
+    }
+    Object::DestroyImmediate(root);
   }
 }
 

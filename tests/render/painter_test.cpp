@@ -1,14 +1,18 @@
 // Drawing on a memory surface: shapes land where the list says, and text shows in every
 // language of the game, Hangul and CJK ideographs included.
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/render/draw_list.h"
 #include "tests/render/surface_painter.h"
+#include "tests/support/headless_world.h"
 
 using namespace platform;
 
@@ -97,6 +101,43 @@ TEST(Painter, TextShowsInEveryLanguageOfTheGame) {
   TTF_CloseFont(font);
 }
 
+// Every size of a style shares one face of the font: text drawn after other sizes, outlines and
+// weights (and again from what the painter keeps) comes out exactly as a painter that drew
+// nothing else draws it, and the faces held stay one per style.
+TEST(Painter, TextDrawsTheSameAfterOtherSizesAndStylesAsOnItsOwn) {
+  ASSERT_FALSE(SdlPainter::FontPath().empty()) << "a font with CJK glyphs (fonts-noto-cjk) is needed";
+  struct Case {
+    const char* text;
+    float pixels;
+    bool bold;
+    bool outlined;
+  };
+  const Case cases[] = {
+      {"Link Battle 123", 24, false, false}, {"한국어 전투", 40, true, false}, {"简体中文", 17, false, true},
+      {"Français !", 63, true, true},        {"日本語かな", 12, false, false}, {"9,999", 31, false, true},
+      {"Tiếng Việt", 24, true, false},       {"Battle", 40, false, false},
+  };
+  auto listOf = [](const Case& c) {
+    DrawList list;
+    DrawItem item = TextItem(c.text, {200, 60}, c.pixels);
+    item.bold = c.bold;
+    item.color = {1, 0.8f, 0.2f, 1};
+    if (c.outlined) item.outlineColor = {0.1f, 0.4f, 1, 1};  // seen on the black surface
+    list.items.push_back(item);
+    return list;
+  };
+  SurfacePainter shared(400, 120);
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      shared.Draw(listOf(c));
+      SurfacePainter alone(400, 120);
+      alone.Draw(listOf(c));
+      ASSERT_GT(alone.Lit(0, 0, 400, 120), 20) << c.text;
+      EXPECT_TRUE(shared.SamePixels(alone)) << c.text << " in round " << round;
+    }
+  EXPECT_LE(shared.painter().held().fontFaces, 4) << "one face per style: bold or not, outlined or not";
+}
+
 TEST(Painter, FontHoldsTheGlyphsOfTheTranslations) {
   // Every character of the translation table must be in the font, or it would draw as a box.
   std::filesystem::path table = std::filesystem::path(LINKBATTLE_SOURCE_DIR) / "assets/Datas/LocalizationData.csv";
@@ -155,4 +196,42 @@ TEST(Painter, AMissingPictureShowsTheMarkFillingItsBox) {
   const SDL_Color tinted = p.Pixel(20, 20);
   EXPECT_EQ(tinted.r, 255);
   EXPECT_EQ(tinted.b, 0);
+}
+
+// Pictures read from files stay within a budget: drawing more than it holds lets the least
+// recently drawn go, and one drawn again after that is read again and drawn as before.
+TEST(Painter, FileTexturesStayWithinTheirBudget) {
+  const std::filesystem::path dir = testsupport::MakeTempDir("lb_pictures");
+  // Each picture takes a little under half the budget: two fit, three do not.
+  const int w = 2048, h = static_cast<int>(SdlPainter::kFileTextureBudget * 45 / 100 / (4 * 2048));
+  const SDL_Color colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+  std::vector<std::string> files;
+  for (int i = 0; i < 3; ++i) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colours[i].r, colours[i].g, colours[i].b, colours[i].a));
+    files.push_back((dir / ("picture" + std::to_string(i) + ".png")).string());
+    ASSERT_EQ(IMG_SavePNG(s, files.back().c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  SurfacePainter p(32, 32);
+  auto draw = [&](int i) {
+    DrawList list;
+    DrawItem pic = Shape(DrawKind::Image, {16, 16}, {32, 32}, Color::White());
+    pic.imagePath = files[static_cast<std::size_t>(i)];
+    list.items.push_back(pic);
+    p.Draw(list);
+    EXPECT_EQ(p.Pixel(16, 16).r, colours[i].r) << files[static_cast<std::size_t>(i)];
+    EXPECT_EQ(p.Pixel(16, 16).g, colours[i].g) << files[static_cast<std::size_t>(i)];
+    EXPECT_LE(p.painter().held().fileTextureBytes, SdlPainter::kFileTextureBudget);
+  };
+  draw(0);
+  draw(1);
+  EXPECT_EQ(p.painter().held().fileTextures, 2);
+  draw(2);
+  EXPECT_EQ(p.painter().held().fileTextures, 2) << "the least recently drawn went";
+  draw(0);
+  draw(1);
+  EXPECT_EQ(p.painter().held().fileTextures, 2);
+  std::filesystem::remove_all(dir);
 }

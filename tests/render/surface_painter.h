@@ -37,6 +37,17 @@ class SurfacePainter {
     return c;
   }
   SDL_Surface* surface() const { return surface_; }
+  const platform::SdlPainter& painter() const { return *painter_; }
+  // The surface's pixels equal another surface's of the same size.
+  bool SamePixels(const SurfacePainter& other) const {
+    if (surface_->w != other.surface_->w || surface_->h != other.surface_->h) return false;
+    for (int y = 0; y < surface_->h; ++y)
+      for (int x = 0; x < surface_->w; ++x) {
+        SDL_Color a = Pixel(x, y), b = other.Pixel(x, y);
+        if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+      }
+    return true;
+  }
   // Pixels inside the rectangle that are not black.
   int Lit(int x0, int y0, int x1, int y1) const {
     int n = 0;

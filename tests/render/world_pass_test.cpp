@@ -1,4 +1,6 @@
 // The world pass of the headless recorder: what each camera draws, in which order, and where.
+#include <functional>
+
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -86,6 +88,106 @@ TEST_F(WorldPass, SortingOrderFirstThenFarBeforeNear) {
   }
   Step();
   EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "Bottom", "BottomLater", "Far", "Near", "TopNear"}));
+}
+
+// Items at one depth and one sorting order keep the order of the hierarchy, however objects
+// move among their siblings, change parent, come, go or wake up again.
+TEST_F(WorldPass, EqualDepthsDrawInHierarchyOrderAsObjectsMoveComeAndGo) {
+  MakeCamera("Cam", {0, 0, -10});
+  auto sprite = std::make_shared<Sprite>();
+  auto make = [&](const char* name, Object* parent = nullptr) {
+    Object* o = Object::Create(name, parent);
+    o->AddComponent<SpriteRenderer>()->sprite = sprite;
+    return o;
+  };
+  Object* a = make("A");
+  Object* b = make("B");
+  Object* c = make("C");
+  Object* d = make("D", a);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "A", "D", "B", "C"}));
+
+  c->transform().SetSiblingIndex(0);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "A", "D", "B"})) << "moved first among its siblings";
+
+  d->transform().SetParent(&b->transform());
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "A", "B", "D"})) << "under another parent";
+
+  a->SetActive(false);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "B", "D"}));
+  a->SetActive(true);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "A", "B", "D"})) << "woken up in its old place";
+
+  make("E", c);
+  Object::DestroyImmediate(b);
+  Step();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "E", "A"})) << "a new child, a parent gone with its child";
+
+  c->GetComponent<SpriteRenderer>()->SetEnabled(false);
+  c->AddComponent<MeshRenderer>()->center = {0, 0, 0};
+  a->AddComponent<MeshRenderer>();
+  Step();
+  ASSERT_EQ(Sources(), (std::vector<std::string>{"Cam", "C", "E", "A", "A"}));
+  EXPECT_EQ(frame().items[3].kind, DrawKind::Image) << "an object's renderers in the order they were added";
+  EXPECT_EQ(frame().items[4].kind, DrawKind::Rect);
+}
+
+// A sprite drawn frame after frame reuses where it landed while nothing it depends on changes;
+// after each kind of change it must land exactly where a sprite new this frame lands.
+TEST_F(WorldPass, AKeptPlaceFollowsEveryChangeOfPoseSizeCameraAndScreen) {
+  Camera* cam = MakeCamera("Cam", {0, 0, -10});
+  auto sprite = std::make_shared<Sprite>();
+  sprite->pixelSize = {100, 50};
+  Object* top = Object::Create("Top");
+  Object* mid = Object::Create("Mid", top);
+  Object* other = Object::Create("Other");
+  other->transform().SetLocalPosition({2, -1, 0});
+  auto* kept = Object::Create("Kept", mid)->AddComponent<SpriteRenderer>();
+  kept->sprite = sprite;
+  kept->object()->transform().SetLocalPosition({0.5f, 0.25f, 0});
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"the parent moved", [&] { mid->transform().SetLocalPosition({1.5f, -0.75f, 0}); }},
+      {"the top turned", [&] { top->transform().SetLocalEulerAngles({0, 0, 33}); }},
+      {"the sprite scaled", [&] { kept->object()->transform().SetLocalScale({1.5f, 0.5f, 1}); }},
+      {"the picture grew", [&] { sprite->pixelSize = {140, 60}; }},
+      {"the camera moved", [&] { cam->object()->transform().SetPosition({0.3f, 0.2f, -12}); }},
+      {"the camera zoomed", [&] { cam->orthographicSize = 4; }},
+      {"the screen changed", [&] { RenderSystem::SetScreenSize({720, 1280}); }},
+      {"moved under another parent", [&] { kept->object()->transform().SetParent(&other->transform(), false); }},
+      {"asleep and awake again", [&] {
+         kept->object()->SetActive(false);
+         Step();
+         kept->object()->SetActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Step();  // the place is worked out and kept
+    c.change();
+    Object* fresh = Object::Create("Fresh", kept->object()->parent());
+    fresh->transform().SetLocalPosition(kept->object()->transform().localPosition());
+    fresh->transform().SetLocalRotation(kept->object()->transform().localRotation());
+    fresh->transform().SetLocalScale(kept->object()->transform().localScale());
+    fresh->AddComponent<SpriteRenderer>()->sprite = sprite;
+    Step();
+    ASSERT_EQ(frame().From("Kept").size(), 1u);
+    ASSERT_EQ(frame().From("Fresh").size(), 1u);
+    const DrawItem& a = *frame().From("Kept")[0];
+    const DrawItem& b = *frame().From("Fresh")[0];
+    EXPECT_EQ(a.center, b.center);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.depth, b.depth);
+    Object::DestroyImmediate(fresh);
+  }
 }
 
 TEST_F(WorldPass, CamerasDrawInDepthOrderEachWithItsLayers) {
