@@ -19,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/battle/stage_scene.h"
+#include "tests/render/drawn_items.h"
 #include "tests/support/board_finger.h"
 #include "tests/support/ui_driver.h"
 
@@ -26,11 +27,7 @@ using namespace platform;
 
 namespace {
 
-// A box in pixels from the screen's top-left corner, as the draw list gives them.
-struct Box {
-  Vec2 lo, hi;
-  bool Overlaps(const Box& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
-};
+using rendertest::PixelBox;
 
 class BattleLayers : public stagetest::StageScene {
  protected:
@@ -66,23 +63,20 @@ class BattleLayers : public stagetest::StageScene {
   }
   static const DrawItem& Item(std::size_t i) { return RenderSystem::lastFrame().items[i]; }
   // What the renderers under `root` draw through `camera`, as one box.
-  static Box DrawnBox(const std::string& root, const char* camera) {
+  static PixelBox DrawnBox(const std::string& root, const char* camera) {
     const RenderView view = RenderSystem::ViewOf(*Object::FindInScenes<Camera>(camera));
-    std::vector<DrawItem> items;
-    for (Renderer* r : Object::FindInScenes(root)->GetComponentsInChildren<Renderer>())
-      if (r->enabled() && view.Shows(r->object()->layer())) r->Draw(view, items);
-    Box box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
-    for (const DrawItem& item : items) {
-      box.lo = {std::min(box.lo.x, item.center.x - item.size.x * 0.5f), std::min(box.lo.y, item.center.y - item.size.y * 0.5f)};
-      box.hi = {std::max(box.hi.x, item.center.x + item.size.x * 0.5f), std::max(box.hi.y, item.center.y + item.size.y * 0.5f)};
-    }
+    PixelBox box;
+    for (const DrawItem& item : rendertest::DrawnItems(Object::FindInScenes(root), view)) box.Add(item);
     return box;
   }
   // A canvas object's rectangle (y up) in the draw list's pixels (y down).
-  static Box CanvasBox(const std::string& path) {
+  static PixelBox CanvasBox(const std::string& path) {
     const UiRect r = Object::FindInScenes<RectTransform>(path)->ScreenRect();
     const float h = static_cast<float>(Screen::height());
-    return {{r.x, h - r.yMax()}, {r.xMax(), h - r.y}};
+    PixelBox box;
+    box.Add(Vec2{r.x, h - r.yMax()});
+    box.Add(Vec2{r.xMax(), h - r.y});
+    return box;
   }
 };
 
@@ -106,7 +100,7 @@ TEST_F(BattleLayers, TheBuffOfferCoversTheCombosCountAndLeavesTheFightersInSight
     EXPECT_GT(drawn.front(), combo.back()) << card << " is drawn over the combo count";
     EXPECT_EQ(Item(drawn.front()).color.a, 1.0f) << card << " is opaque";
   }
-  const Box offer = CanvasBox("Canvas/BuffSelect/Panel");
+  const PixelBox offer = CanvasBox("Canvas/BuffSelect/Panel");
   for (const char* bar : {"Canvas/HealthBars/HeroHpBar", "Canvas/HealthBars/EnemyHpBar"})
     EXPECT_FALSE(offer.Overlaps(CanvasBox(bar))) << bar;
   for (const char* fighter : {"Hero", "Enemy"})

@@ -16,11 +16,11 @@
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
-#include "platform/render/renderer.h"
 #include "platform/render/window_event.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/battle/stage_scene.h"
+#include "tests/render/drawn_items.h"
 #include "tests/render/game_window.h"
 
 using namespace platform;
@@ -120,17 +120,15 @@ class WindowShape : public stagetest::StageScene, public testing::WithParamInter
     auto* cam = Object::FindInScenes<Camera>(camera);
     ASSERT_TRUE(cam && root) << what;
     const RenderView view = RenderSystem::ViewOf(*cam);
-    std::vector<DrawItem> items;
-    for (Renderer* r : root->GetComponentsInChildren<Renderer>())
-      if (r->enabled() && view.Shows(r->object()->layer())) r->Draw(view, items);
+    const std::vector<DrawItem> items = rendertest::DrawnItems(root, view);
     ASSERT_FALSE(items.empty()) << what;
     for (const DrawItem& item : items) {
-      Vec2 lo = item.center - item.size * 0.5f, hi = item.center + item.size * 0.5f;
-      for (Vec2 p : item.points) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-      EXPECT_GE(lo.x, view.viewportMin.x - 0.5f) << what << " " << item.source;
-      EXPECT_GE(lo.y, view.viewportMin.y - 0.5f) << what << " " << item.source;
-      EXPECT_LE(hi.x, view.viewportMax.x + 0.5f) << what << " " << item.source;
-      EXPECT_LE(hi.y, view.viewportMax.y + 0.5f) << what << " " << item.source;
+      rendertest::PixelBox box;
+      box.Add(item);
+      EXPECT_GE(box.lo.x, view.viewportMin.x - 0.5f) << what << " " << item.source;
+      EXPECT_GE(box.lo.y, view.viewportMin.y - 0.5f) << what << " " << item.source;
+      EXPECT_LE(box.hi.x, view.viewportMax.x + 0.5f) << what << " " << item.source;
+      EXPECT_LE(box.hi.y, view.viewportMax.y + 0.5f) << what << " " << item.source;
     }
     ExpectInsideTheWindow(UiRect::FromMinMax(view.viewportMin, view.viewportMax), what);
   }
