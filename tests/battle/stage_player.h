@@ -53,18 +53,28 @@ class StagePlayer {
   bool LinkOnce() {
     CircleManager* board = StageController::GetCircleManager();
     if (!board || !board->cam) return false;
+    const std::vector<platform::Object*> best = LinkPath(*board);
+    if (best.size() < 3) return false;
+    Mouse(platform::WindowEvent::Kind::MouseDown, best.front(), *board->cam);
+    for (std::size_t i = 1; i < best.size(); ++i) Mouse(platform::WindowEvent::Kind::MouseMove, best[i], *board->cam);
+    Mouse(platform::WindowEvent::Kind::MouseUp, best.back(), *board->cam);
+    ++links;
+    return true;
+  }
+
+  // The largest group of one colour on the board in the order a finger links it: from the
+  // lowest circle on, each the nearest of the rest, so that it slides between circles that touch.
+  static std::vector<platform::Object*> LinkPath(const CircleManager& board) {
     std::vector<platform::Object*> best;
     for (PropColor c : {PropColor::Red, PropColor::Blu, PropColor::Yel}) {
       std::vector<platform::Object*> group;
-      for (const auto& h : board->circles) {
+      for (const auto& h : board.circles) {
         platform::Object* o = h.get();
         auto* p = o ? o->GetComponent<CircleProperty>() : nullptr;
         if (p && p->colorValue == c) group.push_back(o);
       }
       if (group.size() > best.size()) best = std::move(group);
     }
-    if (best.size() < 3) return false;
-    // Nearest neighbour from the lowest circle: short slides between circles that touch.
     std::sort(best.begin(), best.end(), [](auto* a, auto* b) {
       return a->transform().position().y < b->transform().position().y;
     });
@@ -74,11 +84,7 @@ class StagePlayer {
         return (a->transform().position() - from).Length() < (b->transform().position() - from).Length();
       });
     }
-    Mouse(platform::WindowEvent::Kind::MouseDown, best.front(), *board->cam);
-    for (std::size_t i = 1; i < best.size(); ++i) Mouse(platform::WindowEvent::Kind::MouseMove, best[i], *board->cam);
-    Mouse(platform::WindowEvent::Kind::MouseUp, best.back(), *board->cam);
-    ++links;
-    return true;
+    return best;
   }
 
   double step = 1.0 / 60.0;

@@ -11,7 +11,6 @@
 
 #include "battle/stage_controller.h"
 #include "board/circle_manager.h"
-#include "board/circle_property.h"
 #include "platform/core/object.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
@@ -19,6 +18,7 @@
 #include "platform/render/window_event.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/battle/stage_player.h"
 #include "tests/battle/stage_scene.h"
 #include "tests/render/drawn_items.h"
 #include "tests/render/game_window.h"
@@ -163,23 +163,8 @@ TEST_P(WindowShape, TheShopTheFightersAndTheBoardStayInsideAndALinkIsTaken) {
   CircleManager* board = StageController::GetCircleManager();
   for (const auto& circle : board->circles) ExpectDrawnInside(circle.get(), "BoardCamera2D", "a circle");
 
-  // The largest group of one colour, linked from its lowest circle by nearest neighbours.
-  std::vector<Object*> group;
-  for (PropColor c : {PropColor::Red, PropColor::Blu, PropColor::Yel}) {
-    std::vector<Object*> these;
-    for (const auto& h : board->circles)
-      if (auto* p = h.get() ? h.get()->GetComponent<CircleProperty>() : nullptr; p && p->colorValue == c)
-        these.push_back(h.get());
-    if (these.size() > group.size()) group = these;
-  }
+  const std::vector<Object*> group = stagetest::StagePlayer::LinkPath(*board);
   ASSERT_GE(group.size(), 3u);
-  std::sort(group.begin(), group.end(), [](auto* a, auto* b) { return a->transform().position().y < b->transform().position().y; });
-  for (std::size_t i = 1; i < group.size(); ++i) {
-    const Vec3 from = group[i - 1]->transform().position();
-    std::nth_element(group.begin() + i, group.begin() + i, group.end(), [&](auto* a, auto* b) {
-      return (a->transform().position() - from).Length() < (b->transform().position() - from).Length();
-    });
-  }
   auto pixel = [&](Object* o) {
     const Vec3 s = board->cam->WorldToScreenPoint(o->transform().position());
     return WindowPixel({s.x, s.y});
