@@ -34,11 +34,6 @@ class BuffScene : public StageScene {
     ASSERT_TRUE(StageController::IsPlayerInput());
   }
   // The first enemy falls and the second wave's enemy comes, as after the hero's winning blow.
-  void NextWave() {
-    stage_->gameState = GameState::EnemyTurn;
-    enemy_->myChar->hpNow = 0;
-    enemy_->StartTurn();
-  }
   static Object* Panel() { return Object::FindInScenes(kPanel); }
   static std::string Card(int n) { return std::string(kPanel) + "/ButtonBuff0" + std::to_string(n); }
   static BuffManager& Buffs() { return *BuffManager::bf; }

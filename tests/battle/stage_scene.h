@@ -15,6 +15,7 @@
 #include "battle/player_controller.h"
 #include "battle/stage_controller.h"
 #include "board/circle_manager.h"
+#include "core/game_state.h"
 #include "core/save_data_object.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_asset.h"
@@ -74,6 +75,13 @@ class StageScene : public testsupport::HeadlessWorld {
       Step();
     }
     return true;
+  }
+
+  // The enemy on the board falls at its turn: the next wave's enemy comes and, with it, the buff offer.
+  void NextWave() {
+    stage_->gameState = GameState::EnemyTurn;
+    enemy_->myChar->hpNow = 0;
+    enemy_->StartTurn();
   }
 
   // Starts the stage with START, then leaves it through the pause screen's title button: the

@@ -83,9 +83,7 @@ class BattleLayers : public stagetest::StageScene {
 TEST_F(BattleLayers, TheBuffOfferCoversTheCombosCountAndLeavesTheFightersInSight) {
   Start();
   // The first enemy falls and the second wave's comes: the offer opens; a link is made under it.
-  stage_->gameState = GameState::EnemyTurn;
-  enemy_->myChar->hpNow = 0;
-  enemy_->StartTurn();
+  NextWave();
   StepSeconds(1.0);
   ASSERT_TRUE(Object::FindInScenes("Canvas/BuffSelect/Panel")->activeInHierarchy());
   Attack(6, PropColor::Red);

@@ -21,9 +21,7 @@ TEST_F(BuffOfferWindow, TheOfferShowsItsCardsOverTheBattle) {
   ASSERT_TRUE(testsupport::PressButton("Canvas/Menu/StartButton"));
   StepSeconds(0.6);
   // The first enemy falls and the second wave's enemy comes: the offer opens.
-  stage_->gameState = GameState::EnemyTurn;
-  enemy_->myChar->hpNow = 0;
-  enemy_->StartTurn();
+  NextWave();
   StepSeconds(1.0);
   ASSERT_TRUE(Object::FindInScenes("Canvas/BuffSelect/Panel")->activeInHierarchy());
 
