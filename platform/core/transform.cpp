@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
+#include "platform/core/four_points.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
@@ -126,13 +126,6 @@ Vec3 Transform::TransformPointForDrawing(Vec3 local) const {
 
 namespace {
 
-// Four points side by side, one per lane: every operation acts on each lane as the scalar one
-// does, so each point gets the bits it would get alone.
-using Lanes = float __attribute__((vector_size(16)));
-struct FourPoints {
-  Lanes x, y, z;
-};
-
 // The steps of TransformPoint at one level, on four points.
 inline void Step(FourPoints& p, Vec3 s, Quat q, Vec3 move, bool scaled, bool turned) {
   if (scaled) {
@@ -160,22 +153,10 @@ inline void Step(FourPoints& p, Vec3 s, Quat q, Vec3 move, bool scaled, bool tur
 void Transform::TransformPointsForDrawing(Vec3* points, std::size_t count) const {
   for (std::size_t first = 0; first < count; first += 4) {
     const std::size_t n = std::min<std::size_t>(count - first, 4);
-    alignas(16) float x[4] = {}, y[4] = {}, z[4] = {};  // spare lanes hold zeros, not garbage
-    for (std::size_t i = 0; i < n; ++i) {
-      x[i] = points[first + i].x;
-      y[i] = points[first + i].y;
-      z[i] = points[first + i].z;
-    }
-    FourPoints p;
-    std::memcpy(&p.x, x, sizeof x);
-    std::memcpy(&p.y, y, sizeof y);
-    std::memcpy(&p.z, z, sizeof z);
+    FourPoints p = LoadSome(points + first, n);
     for (const Transform* t = this; t; t = t->parent())
       Step(p, t->localScale_, t->localRotation_, t->localPosition_, t->drawnSteps_ & kScaled, t->drawnSteps_ & kTurned);
-    std::memcpy(x, &p.x, sizeof x);
-    std::memcpy(y, &p.y, sizeof y);
-    std::memcpy(z, &p.z, sizeof z);
-    for (std::size_t i = 0; i < n; ++i) points[first + i] = {x[i], y[i], z[i]};
+    StoreSome(p, points + first, n);
   }
 }
 

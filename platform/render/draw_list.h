@@ -36,6 +36,10 @@ struct TextSpan {
 enum class DrawPass { World, Canvas, Gui };
 
 struct DrawItem {
+  // Provided, so that a new item is not zero-filled before its fields are set: the draw list
+  // makes hundreds of items a frame.
+  DrawItem() noexcept {}
+
   DrawKind kind = DrawKind::Rect;
   DrawPass pass = DrawPass::World;
   std::string source;           // name of the object that asked for it (tests, debugging)

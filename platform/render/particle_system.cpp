@@ -101,7 +101,7 @@ void ParticleSystem::Prepare(const RenderView& view, std::vector<DrawKey>& keys)
       const Vec3 s = onScreen[i];
       if (s.z <= 0) continue;
       const float px = Vec2::Distance(s.xy(), aboveOnScreen[i].xy());
-      if (px < 0.5f) continue;
+      if (px < 0.5f || !view.Overlaps(s.xy(), {px, px})) continue;
       const Particle& p = particles_[first + i];
       const Color c = Tint(Color::Lerp(startColor, endColor, lifetime > 0 ? Clamp01(p.age / lifetime) : 1), tint);
       AddKey(keys, s.z, static_cast<std::uint32_t>(prepared_.size()));

@@ -26,10 +26,11 @@ struct Pass {
   RenderSystem::PassSource source;
 };
 
-// A key's place in the drawing order as one number (lower first), and which key it is.
+// A key's place in the drawing order as one number (lower first): its rank, then which key it
+// is in the low word, so that one comparison orders two.
 struct Ranked {
-  std::uint64_t rank;
-  std::uint32_t key;
+  unsigned __int128 value;
+  std::uint32_t key() const { return static_cast<std::uint32_t>(value); }
 };
 
 // Lower sorting orders first, then far before near, ties in the renderers' order: the stable
@@ -46,17 +47,16 @@ void SortInDrawingOrder(const std::vector<DrawKey>& keys, std::vector<Ranked>& o
     std::memcpy(&bits, &depth, sizeof bits);
     const std::uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
     const auto sortingOrder = static_cast<std::uint32_t>(keys[i].sortingOrder) ^ 0x80000000u;
-    order.push_back({(std::uint64_t{sortingOrder} << 32) | ~ascending, i});
+    const std::uint64_t rank = (std::uint64_t{sortingOrder} << 32) | ~ascending;
+    order.push_back({(static_cast<unsigned __int128>(rank) << 32) | i});
   }
   if (numbers) {
     // With the key's number as the last word no two are alike: a plain sort gives the stable order.
-    std::sort(order.begin(), order.end(), [](const Ranked& a, const Ranked& b) {
-      return a.rank != b.rank ? a.rank < b.rank : a.key < b.key;
-    });
+    std::sort(order.begin(), order.end(), [](const Ranked& a, const Ranked& b) { return a.value < b.value; });
     return;
   }
   std::stable_sort(order.begin(), order.end(), [&](const Ranked& a, const Ranked& b) {
-    const DrawKey &x = keys[a.key], &y = keys[b.key];
+    const DrawKey &x = keys[a.key()], &y = keys[b.key()];
     if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
     return x.depth > y.depth;
   });
@@ -102,7 +102,7 @@ State& S() {
 }
 
 // Whether an item's screen box meets the viewport (items wholly outside are dropped).
-bool Overlaps(const DrawItem& item, Vec2 lo, Vec2 hi) {
+bool Overlaps(const DrawItem& item, const RenderView& view) {
   Vec2 a = item.center - item.size * 0.5f, b = item.center + item.size * 0.5f;
   if (item.kind == DrawKind::Polyline && !item.points.empty()) {
     a = b = item.points.front();
@@ -120,7 +120,7 @@ bool Overlaps(const DrawItem& item, Vec2 lo, Vec2 hi) {
     a = item.center - Vec2{half, item.fontPixels};
     b = item.center + Vec2{half, item.fontPixels};
   }
-  return a.x <= hi.x && b.x >= lo.x && a.y <= hi.y && b.y >= lo.y;
+  return view.Reaches(a, b);
 }
 
 // Known from start-up, so that a recorder started before the first frame finds them.
@@ -237,10 +237,10 @@ void RenderSystem::BuildFrame(DrawList& out) {
     // The order is settled on the keys; each item is then written once, in its place.
     SortInDrawingOrder(keys, s.order);
     for (const Ranked& ranked : s.order) {
-      const DrawKey& key = keys[ranked.key];
+      const DrawKey& key = keys[ranked.key()];
       DrawItem& item = out.items.emplace_back();
       key.renderer->Write(key.item, item);
-      if (!Overlaps(item, view.viewportMin, view.viewportMax)) {
+      if (!Overlaps(item, view)) {
         out.items.pop_back();
         continue;
       }

@@ -37,6 +37,14 @@ struct RenderView {
     for (int i = 0; i < 4; ++i) screen[i].y = screenHeight - screen[i].y;
   }
 
+  // Whether a rectangle (window pixels, by its centre and size) reaches into the viewport. The
+  // draw list keeps only the items that do; renderers ask it first, to make no item for nothing.
+  bool Overlaps(Vec2 center, Vec2 size) const { return Reaches(center - size * 0.5f, center + size * 0.5f); }
+  // The same for a rectangle by its corners.
+  bool Reaches(Vec2 lo, Vec2 hi) const {
+    return lo.x <= viewportMax.x && hi.x >= viewportMin.x && lo.y <= viewportMax.y && hi.y >= viewportMin.y;
+  }
+
   bool Shows(std::int32_t layer) const {
     return layer >= 0 && layer < 32 && (cullingMask >> static_cast<std::uint32_t>(layer)) & 1u;
   }

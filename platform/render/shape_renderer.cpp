@@ -19,7 +19,7 @@ void ShapeRenderer::VisitFields(FieldVisitor& v) {
   v.Field("color", color);
 }
 
-void ShapeRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
+ShapeRenderer::Placement ShapeRenderer::Place(const RenderView& view) const {
   const Transform& t = transform();
   // The centre, then for boxes and capsules the corners of the local box, in one walk.
   const Vec3 half = shape == ShapeKind::Capsule ? Vec3{size.x, std::max(size.x, size.y), size.x} * 0.5f : size * 0.5f;
@@ -32,7 +32,7 @@ void ShapeRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) 
   t.TransformPointsForDrawing(world, count);
   const Vec3 worldCenter = world[0];
   Vec3 c = view.worldToScreen(worldCenter);
-  if (c.z <= 0) return;  // behind the camera
+  if (c.z <= 0) return {};  // behind the camera
 
   if (shape == ShapeKind::Sphere) {
     Vec3 s = t.lossyScale();
@@ -40,9 +40,7 @@ void ShapeRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) 
     Vec3 r = view.worldToScreen(worldCenter + view.right * radius);
     Vec3 u = view.worldToScreen(worldCenter + view.up * radius);
     float px = std::max(Vec2::Distance(c.xy(), r.xy()), Vec2::Distance(c.xy(), u.xy()));
-    prepared_ = {DrawKind::Circle, c.xy(), {2 * px, 2 * px}, c.z, 0};
-    AddKey(keys, c.z);
-    return;
+    return {DrawKind::Circle, c.xy(), {2 * px, 2 * px}, c.z, 0, 1};
   }
 
   // Boxes and capsules: the screen rectangle around the projected corners.
@@ -51,18 +49,30 @@ void ShapeRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) 
   view.WorldToScreenFour(world + 5, onScreen + 4);
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
   for (const Vec3& p : onScreen) {
-    if (p.z <= 0) return;  // crosses the camera plane: not drawn rather than drawn wrong
+    if (p.z <= 0) return {};  // crosses the camera plane: not drawn rather than drawn wrong
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  prepared_ = {DrawKind::Rect, {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f}, {maxX - minX, maxY - minY}, c.z, 0};
+  Placement placed{DrawKind::Rect, {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f}, {maxX - minX, maxY - minY}, c.z, 0, 1};
   if (shape == ShapeKind::Capsule) {
-    prepared_.kind = DrawKind::RoundedRect;
-    prepared_.cornerRadius = 0.5f * std::min(prepared_.size.x, prepared_.size.y);
+    placed.kind = DrawKind::RoundedRect;
+    placed.cornerRadius = 0.5f * std::min(placed.size.x, placed.size.y);
   }
-  AddKey(keys, c.z);
+  return placed;
+}
+
+void ShapeRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
+  const Inputs inputs{static_cast<std::int32_t>(shape), size, center};
+  const std::uint64_t pose = transform().worldPoseStamp();
+  if (const Placement* placed = placed_.Find(view.stamp, pose, inputs)) {
+    prepared_ = *placed;
+  } else {
+    prepared_ = Place(view);
+    placed_.Keep(view.stamp, pose, inputs, prepared_);
+  }
+  if (prepared_.shown && view.Overlaps(prepared_.center, prepared_.size)) AddKey(keys, prepared_.depth);
 }
 
 void ShapeRenderer::Write(std::uint32_t, DrawItem& item) const {

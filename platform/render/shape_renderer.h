@@ -33,13 +33,21 @@ class ShapeRenderer : public Renderer {
   void VisitFields(FieldVisitor& v) override;
 
  private:
-  // Where the latest Prepare put the shape on the screen.
+  struct Inputs {
+    std::int32_t shape;
+    Vec3 size, center;
+  };
+  // Where a Prepare put the shape on the screen.
   struct Placement {
     DrawKind kind = DrawKind::Rect;
     Vec2 center, size;
     float depth = 0, cornerRadius = 0;
+    std::int32_t shown = 0;  // 0: behind the camera or across its plane
   };
-  mutable Placement prepared_;
+  // Works out where the shape lands on the screen.
+  Placement Place(const RenderView& view) const;
+  mutable PlacementMemo<Inputs, Placement> placed_;
+  mutable Placement prepared_;  // the latest Prepare's
 };
 
 class MeshRenderer : public ShapeRenderer {

@@ -47,7 +47,8 @@ void SpriteRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys)
     prepared_ = Place(view);
     placed_.Keep(view.stamp, pose, size, prepared_);
   }
-  if (prepared_.shown) AddKey(keys, prepared_.depth);
+  if (prepared_.shown && view.Overlaps({prepared_.centerX, prepared_.centerY}, {prepared_.width, prepared_.height}))
+    AddKey(keys, prepared_.depth);
 }
 
 void SpriteRenderer::Write(std::uint32_t, DrawItem& item) const {

@@ -16,12 +16,16 @@ Vec2 Align(TextAnchor a) { return {AnchorFractionX(a), static_cast<float>(static
 // UI rects are bottom-left based; the draw list is top-left based.
 Vec2 FlipCenter(const UiRect& r, float screenHeight) { return {r.center().x, screenHeight - r.center().y}; }
 
-std::vector<TextSpan> Spans(const UiDraw& d, const Color* only) {
+// The spans of a text's runs; `take` moves the runs' texts out, for the record's last item.
+std::vector<TextSpan> Spans(UiDraw& d, const Color* only, bool take) {
   std::vector<TextSpan> out;
+  out.reserve(d.runs.size());
   for (size_t i = 0; i < d.runs.size(); ++i) {
-    const TextRun& run = d.runs[i];
+    TextRun& run = d.runs[i];
     switch (run.kind) {
-      case TextRun::Kind::Text: out.push_back({run.text, only ? *only : run.color, false, {}}); break;
+      case TextRun::Kind::Text:
+        out.push_back({take ? std::move(run.text) : run.text, only ? *only : run.color, false, {}});
+        break;
       case TextRun::Kind::LineBreak: out.push_back({"", run.color, true, {}}); break;
       case TextRun::Kind::Sprite: {
         // An inline icon with a picture file is drawn in place; one without stands as a dot.
@@ -38,8 +42,8 @@ std::vector<TextSpan> Spans(const UiDraw& d, const Color* only) {
   return out;
 }
 
-// Fills a new item of the list from a UI record (its shadow, with `shadow`).
-void FromUi(const UiDraw& d, float screenHeight, const Color* shadow, DrawItem& item) {
+// Fills a new item of the list from a UI record (its shadow, with `shadow`, which comes first).
+void FromUi(UiDraw& d, float screenHeight, const Color* shadow, DrawItem& item) {
   item.pass = DrawPass::Canvas;
   if (d.graphic && d.graphic->object()) {
     item.source = d.graphic->object()->name();
@@ -56,7 +60,7 @@ void FromUi(const UiDraw& d, float screenHeight, const Color* shadow, DrawItem& 
   Color tint = shadow ? Color{shadow->r, shadow->g, shadow->b, shadow->a * d.color.a} : d.color;
   if (d.kind == UiDraw::Kind::Text) {
     item.kind = DrawKind::Text;
-    item.spans = Spans(d, shadow ? &tint : nullptr);
+    item.spans = Spans(d, shadow ? &tint : nullptr, !shadow);
     item.fontPixels = d.fontSize;
     item.align = Align(d.alignment);
     item.bold = d.bold;
@@ -84,7 +88,7 @@ void FromUi(const UiDraw& d, float screenHeight, const Color* shadow, DrawItem& 
 
 void AppendCanvasItems(DrawList& out) {
   const float h = Screen::size().y;
-  for (const UiDraw& d : Canvas::CollectDraws()) {
+  for (UiDraw& d : Canvas::CollectDraws()) {
     // Text scaled below a pixel (a popup shrunk away) shows nothing, as world text does.
     if (d.kind == UiDraw::Kind::Text && d.fontSize < 1) continue;
     // A picture made at run time with nothing in it yet (a stopped video) shows nothing.

@@ -24,10 +24,11 @@ void Text::FillDraw(UiDraw& draw) {
   draw.kind = UiDraw::Kind::Text;
   draw.color = color_;
   draw.runs = runs();
-  draw.runSprites.assign(draw.runs.size(), nullptr);
   for (std::size_t i = 0; i < draw.runs.size(); ++i)
-    if (draw.runs[i].kind == TextRun::Kind::Sprite)
+    if (draw.runs[i].kind == TextRun::Kind::Sprite) {
+      draw.runSprites.resize(draw.runs.size());
       draw.runSprites[i] = Resources::Load<Sprite>(spriteFolder + draw.runs[i].text);
+    }
   draw.alignment = alignment_;
   draw.bold = bold_;
   draw.wrap = wrap_;

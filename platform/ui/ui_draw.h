@@ -37,7 +37,7 @@ struct UiDraw {
 
   // --- text
   std::vector<TextRun> runs;           // colour runs, inline sprites and line breaks
-  std::vector<std::shared_ptr<Sprite>> runSprites;  // per run: the inline sprite, or nullptr
+  std::vector<std::shared_ptr<Sprite>> runSprites;  // per run: the inline sprite, or nullptr; empty with none
   float fontSize = 0;                  // pixels
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool bold = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen_projection.h"
 #include "tests/support/headless_world.h"
 
 using namespace platform;
@@ -80,6 +82,32 @@ TEST_F(Cameras, APerspectiveViewEdgeFollowsTheFieldOfView) {
   ExpectNear(cam->viewMatrix().MultiplyPoint({0, 0, 5}), {0, 0, -5}, 1e-6f, "view");
   Vec3 ndc = (cam->projectionMatrix() * cam->viewMatrix()).MultiplyPoint({0, 0, cam->nearClipPlane});
   EXPECT_NEAR(ndc.z, -1.0f, 1e-5f);
+}
+
+// The draw list projects corners four at a time; each must get the bits the one-point path
+// gives it, in front of the camera, in its plane and behind it.
+TEST_F(Cameras, FourPointsAtOnceLandWhereEachLandsAlone) {
+  Screen::SetSize(1080, 1920);
+  auto* flat = Make("Flat", {0.25f, -1, -10});
+  flat->orthographic = true;
+  flat->orthographicSize = 5;
+  auto* deep = Make("Deep", {0.5f, 3, -8}, {15, -10, 0});
+  deep->fieldOfView = 50;
+  const Vec3 points[] = {{0, 0, 0}, {-2, 1, 3}, {4, -3, 20}, {1e-3f, 2e4f, -5},
+                         {0.5f, 3, -8} /* the deep camera's own place */, {0, 0, -30}, {3, 3, -7.5f}, {-0.f, 0.f, 1}};
+  for (const Camera* cam : {flat, deep}) {
+    const ScreenProjection projection = cam->screenProjection();
+    for (std::size_t first = 0; first < std::size(points); first += 4) {
+      Vec3 four[4];
+      projection.ProjectFour(points + first, four);
+      for (std::size_t i = 0; i < 4; ++i) {
+        const Vec3 alone = projection(points[first + i]);
+        SCOPED_TRACE(cam->object()->name() + " point " + std::to_string(first + i));
+        EXPECT_EQ(std::memcmp(&four[i], &alone, sizeof alone), 0)
+            << four[i].x << ' ' << four[i].y << ' ' << four[i].z << " against " << alone.x << ' ' << alone.y << ' ' << alone.z;
+      }
+    }
+  }
 }
 
 TEST_F(Cameras, AViewportRectTakesItsPartOfTheScreen) {

@@ -149,6 +149,16 @@ TEST_F(WorldPass, AKeptPlaceFollowsEveryChangeOfPoseSizeCameraAndScreen) {
   auto* kept = Object::Create("Kept", mid)->AddComponent<SpriteRenderer>();
   kept->sprite = sprite;
   kept->object()->transform().SetLocalPosition({0.5f, 0.25f, 0});
+  // A shape keeps its place alike: a box on a child, tilted so that its corners spread.
+  auto addBox = [](Object* owner, const std::string& name) {
+    Object* o = Object::Create(name, owner);
+    o->transform().SetLocalEulerAngles({20, 35, 10});
+    auto* box = o->AddComponent<MeshRenderer>();
+    box->size = {0.6f, 0.4f, 0.3f};
+    box->center = {0.1f, -0.05f, 0};
+    return box;
+  };
+  MeshRenderer* keptBox = addBox(kept->object(), "KeptBox");
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -159,6 +169,10 @@ TEST_F(WorldPass, AKeptPlaceFollowsEveryChangeOfPoseSizeCameraAndScreen) {
       {"the top turned", [&] { top->transform().SetLocalEulerAngles({0, 0, 33}); }},
       {"the sprite scaled", [&] { kept->object()->transform().SetLocalScale({1.5f, 0.5f, 1}); }},
       {"the picture grew", [&] { sprite->pixelSize = {140, 60}; }},
+      {"the box grew", [&] { keptBox->size = {0.7f, 0.4f, 0.3f}; }},
+      {"the box moved off its centre", [&] { keptBox->center = {0.2f, -0.05f, 0}; }},
+      {"the box became a capsule", [&] { keptBox->shape = ShapeKind::Capsule; }},
+      {"the capsule became a sphere", [&] { keptBox->shape = ShapeKind::Sphere; }},
       {"the camera moved", [&] { cam->object()->transform().SetPosition({0.3f, 0.2f, -12}); }},
       {"the camera zoomed", [&] { cam->orthographicSize = 4; }},
       {"the screen changed", [&] { RenderSystem::SetScreenSize({720, 1280}); }},
@@ -178,6 +192,10 @@ TEST_F(WorldPass, AKeptPlaceFollowsEveryChangeOfPoseSizeCameraAndScreen) {
     fresh->transform().SetLocalRotation(kept->object()->transform().localRotation());
     fresh->transform().SetLocalScale(kept->object()->transform().localScale());
     fresh->AddComponent<SpriteRenderer>()->sprite = sprite;
+    MeshRenderer* freshBox = addBox(fresh, "FreshBox");
+    freshBox->shape = keptBox->shape;
+    freshBox->size = keptBox->size;
+    freshBox->center = keptBox->center;
     Step();
     ASSERT_EQ(frame().From("Kept").size(), 1u);
     ASSERT_EQ(frame().From("Fresh").size(), 1u);
@@ -186,6 +204,15 @@ TEST_F(WorldPass, AKeptPlaceFollowsEveryChangeOfPoseSizeCameraAndScreen) {
     EXPECT_EQ(a.center, b.center);
     EXPECT_EQ(a.size, b.size);
     EXPECT_EQ(a.depth, b.depth);
+    ASSERT_EQ(frame().From("KeptBox").size(), 1u);
+    ASSERT_EQ(frame().From("FreshBox").size(), 1u);
+    const DrawItem& keptShape = *frame().From("KeptBox")[0];
+    const DrawItem& freshShape = *frame().From("FreshBox")[0];
+    EXPECT_EQ(keptShape.kind, freshShape.kind);
+    EXPECT_EQ(keptShape.center, freshShape.center);
+    EXPECT_EQ(keptShape.size, freshShape.size);
+    EXPECT_EQ(keptShape.depth, freshShape.depth);
+    EXPECT_EQ(keptShape.cornerRadius, freshShape.cornerRadius);
     Object::DestroyImmediate(fresh);
   }
 }
