@@ -76,16 +76,13 @@ SdlPainter::~SdlPainter() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : pixelTextures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
-  for (auto& styles : faces_)
-    for (Face& f : styles)
-      if (f.font) TTF_CloseFont(f.font);
+  if (face_.font) TTF_CloseFont(face_.font);
   if (ttfStarted_) TTF_Quit();
 }
 
 SdlPainter::Held SdlPainter::held() const {
   Held h;
-  for (const auto& styles : faces_)
-    for (const Face& f : styles) h.fontFaces += f.font ? 1 : 0;
+  h.fontFaces = face_.font ? 1 : 0;
   for (const auto& [path, t] : images_) h.fileTextures += t.texture ? 1 : 0;
   h.fileTextureBytes = imageBytes_;
   return h;
@@ -173,9 +170,8 @@ void SdlPainter::DrawPolyline(const DrawItem& item) {
 }
 
 TTF_Font* SdlPainter::Font(int pixels, int outline, bool bold) {
-  Face& face = faces_[bold ? 1 : 0][outline > 0 ? 1 : 0];
-  if (face.failed) return nullptr;
-  if (!face.font) {
+  if (face_.failed) return nullptr;
+  if (!face_.font) {
     if (FontPath().empty() || !TTF_WasInit()) {
       if (!warnedNoFont_) {
         warnedNoFont_ = true;
@@ -183,27 +179,30 @@ TTF_Font* SdlPainter::Font(int pixels, int outline, bool bold) {
       }
       return nullptr;
     }
-    face.font = TTF_OpenFontIndex(FontPath().c_str(), pixels, 0);
-    if (!face.font) {
+    face_.font = TTF_OpenFontIndex(FontPath().c_str(), pixels, 0);
+    if (!face_.font) {
       Log::Error("[Render] cannot open the font {}: {}", FontPath(), TTF_GetError());
-      face.failed = true;
+      face_.failed = true;
       return nullptr;
     }
-    face.pixels = pixels;
-    if (bold) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
+    face_.pixels = pixels;
   }
-  if (face.pixels != pixels) {
-    if (TTF_SetFontSize(face.font, pixels) != 0) {
+  if (face_.bold != bold) {
+    TTF_SetFontStyle(face_.font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    face_.bold = bold;
+  }
+  if (face_.pixels != pixels) {
+    if (TTF_SetFontSize(face_.font, pixels) != 0) {
       Log::Error("[Render] cannot set the font to {} pixels: {}", pixels, TTF_GetError());
       return nullptr;
     }
-    face.pixels = pixels;
+    face_.pixels = pixels;
   }
-  if (face.outline != outline) {
-    TTF_SetFontOutline(face.font, outline);
-    face.outline = outline;
+  if (face_.outline != outline) {
+    TTF_SetFontOutline(face_.font, outline);
+    face_.outline = outline;
   }
-  return face.font;
+  return face_.font;
 }
 
 int SdlPainter::TextWidth(const std::string& text, int pixels, bool bold) {
@@ -277,8 +276,7 @@ std::vector<std::string> BreakPieces(const std::string& text) {
 
 void SdlPainter::DrawText(const DrawItem& item) {
   int px = std::clamp(static_cast<int>(std::lround(item.fontPixels)), 4, 512);
-  const Face& face = faces_[item.bold ? 1 : 0][0];
-  if (!face.font && !Font(px, 0, item.bold)) return;
+  if (!face_.font && !Font(px, 0, item.bold)) return;
   std::vector<TextSpan> spans = item.spans;
   if (spans.empty()) spans.push_back({item.text, item.color, false, {}});
 

@@ -55,13 +55,14 @@ class SdlPainter {
     int w = 0, h = 0;
     std::int64_t lastUsed = 0;
   };
-  // One open face of the font per style (bold or not, outlined or not); its size and outline
-  // width are set as each use needs them, so every size of a style shares the face.
+  // The one open face of the font; its size, weight and outline are set as each use needs
+  // them, so every size and style shares it (each face of the font file holds megabytes).
   struct Face {
     TTF_Font* font = nullptr;
     bool failed = false;  // the face could not be opened; not tried again
-    int pixels = 0;       // the size and outline it is set to
+    int pixels = 0;       // the size, outline and weight it is set to
     int outline = 0;
+    bool bold = false;
   };
   struct WidthKey {
     std::string text;
@@ -94,7 +95,7 @@ class SdlPainter {
 
   SDL_Renderer* renderer_;
   bool ttfStarted_ = false;
-  Face faces_[2][2];  // [bold][outlined]
+  Face face_;
   std::map<WidthKey, CachedWidth> widths_;
   std::map<std::pair<int, bool>, int> lineSkips_;
   std::map<TextKey, CachedTexture> texts_;

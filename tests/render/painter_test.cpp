@@ -103,7 +103,7 @@ TEST(Painter, TextShowsInEveryLanguageOfTheGame) {
 
 // Every size of a style shares one face of the font: text drawn after other sizes, outlines and
 // weights (and again from what the painter keeps) comes out exactly as a painter that drew
-// nothing else draws it, and the faces held stay one per style.
+// nothing else draws it, and the painter holds one face.
 TEST(Painter, TextDrawsTheSameAfterOtherSizesAndStylesAsOnItsOwn) {
   ASSERT_FALSE(SdlPainter::FontPath().empty()) << "a font with CJK glyphs (fonts-noto-cjk) is needed";
   struct Case {
@@ -135,7 +135,7 @@ TEST(Painter, TextDrawsTheSameAfterOtherSizesAndStylesAsOnItsOwn) {
       ASSERT_GT(alone.Lit(0, 0, 400, 120), 20) << c.text;
       EXPECT_TRUE(shared.SamePixels(alone)) << c.text << " in round " << round;
     }
-  EXPECT_LE(shared.painter().held().fontFaces, 4) << "one face per style: bold or not, outlined or not";
+  EXPECT_EQ(shared.painter().held().fontFaces, 1) << "one face for every size, weight and outline";
 }
 
 TEST(Painter, FontHoldsTheGlyphsOfTheTranslations) {
