@@ -91,12 +91,21 @@ SdlPainter::Held SdlPainter::held() const {
 void SdlPainter::Draw(const DrawList& list) {
   ++frame_;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The clip is set only where it changes: a change of clip between draws costs software GL a
+  // change of state, and a view's items share theirs.
+  bool clipped = false;
+  SDL_Rect current{};
   for (const DrawItem& item : list.items) {
     if (item.hasClip) {
       SDL_Rect clip{static_cast<int>(std::floor(item.clipMin.x)), static_cast<int>(std::floor(item.clipMin.y)),
                     static_cast<int>(std::ceil(item.clipMax.x - item.clipMin.x)),
                     static_cast<int>(std::ceil(item.clipMax.y - item.clipMin.y))};
-      SDL_RenderSetClipRect(renderer_, &clip);
+      if (!clipped || !SDL_RectEquals(&clip, &current)) SDL_RenderSetClipRect(renderer_, &clip);
+      clipped = true;
+      current = clip;
+    } else if (clipped) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      clipped = false;
     }
     switch (item.kind) {
       case DrawKind::Clear: FillRect(item.center, item.size, {item.color.r, item.color.g, item.color.b, 1}); break;
@@ -107,8 +116,8 @@ void SdlPainter::Draw(const DrawList& list) {
       case DrawKind::Text: DrawText(item); break;
       case DrawKind::Image: DrawImage(item); break;
     }
-    if (item.hasClip) SDL_RenderSetClipRect(renderer_, nullptr);
   }
+  if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
   if (frame_ % kCacheFrames == 0) EvictUnused();
 }
 

@@ -76,6 +76,43 @@ TEST(Painter, ShapesLandWhereTheListPutsThem) {
   EXPECT_EQ(p.Pixel(100, 100).r + p.Pixel(100, 100).g + p.Pixel(100, 100).b, 0);
 }
 
+// Each item is cut to its own clip or to none, whatever the item before it was cut to.
+TEST(Painter, EachItemDrawsInsideItsOwnClip) {
+  // Items filling the whole surface, each a colour of its own; their clips, left to right.
+  struct Step {
+    bool clipped;
+    float x0, x1;  // the clip's columns
+  };
+  const Step steps[] = {{true, 0, 40}, {true, 0, 40}, {true, 60, 100}, {false, 0, 0},
+                        {true, 120, 160}, {false, 0, 0}, {true, 180, 200}};
+  const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
+  for (std::size_t last = 0; last < std::size(steps); ++last) {
+    SCOPED_TRACE("items up to " + std::to_string(last));
+    DrawList list;
+    for (std::size_t i = 0; i <= last; ++i) {
+      DrawItem item = Shape(DrawKind::Rect, {100, 20}, {200, 40}, colours[i]);
+      item.hasClip = steps[i].clipped;
+      item.clipMin = {steps[i].x0, 0};
+      item.clipMax = {steps[i].x1, 40};
+      list.items.push_back(item);
+    }
+    SurfacePainter painter(200, 40);
+    painter.Draw(list);
+    for (int x = 0; x < 200; x += 10) {
+      // The last item that reaches the column painted it.
+      int expected = -1;
+      for (std::size_t i = 0; i <= last; ++i)
+        if (!steps[i].clipped || (static_cast<float>(x) >= steps[i].x0 && static_cast<float>(x) < steps[i].x1))
+          expected = static_cast<int>(i);
+      const SDL_Color got = painter.Pixel(x, 20);
+      const Color want = expected < 0 ? Color{0, 0, 0, 1} : colours[expected];
+      EXPECT_EQ(got.r, want.r > 0 ? 255 : 0) << "column " << x;
+      EXPECT_EQ(got.g, want.g > 0 ? 255 : 0) << "column " << x;
+      EXPECT_EQ(got.b, want.b > 0 ? 255 : 0) << "column " << x;
+    }
+  }
+}
+
 TEST(Painter, TextShowsInEveryLanguageOfTheGame) {
   ASSERT_FALSE(SdlPainter::FontPath().empty()) << "a font with CJK glyphs (fonts-noto-cjk) is needed";
   struct Case {
