@@ -69,6 +69,16 @@ class Renderer : public Component {
 template <class Inputs, class Placement>
 class PlacementMemo {
  public:
+  // The placement kept for these, or the one `place()` works out, kept for the next frame.
+  template <class Place>
+  Placement Get(std::uint64_t view, std::uint64_t pose, const Inputs& inputs, Place&& place) {
+    if (const Placement* kept = Find(view, pose, inputs)) return *kept;
+    const Placement placed = place();
+    Keep(view, pose, inputs, placed);
+    return placed;
+  }
+
+ private:
   const Placement* Find(std::uint64_t view, std::uint64_t pose, const Inputs& inputs) const {
     for (const Entry& e : entries_)
       if (e.view == view && view != 0 && e.pose == pose && std::memcmp(&e.inputs, &inputs, sizeof inputs) == 0)
@@ -81,7 +91,6 @@ class PlacementMemo {
     *e = {view, pose, inputs, placement};
   }
 
- private:
   struct Entry {
     std::uint64_t view = 0, pose = 0;
     Inputs inputs{};

@@ -66,12 +66,7 @@ ShapeRenderer::Placement ShapeRenderer::Place(const RenderView& view) const {
 void ShapeRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys) const {
   const Inputs inputs{static_cast<std::int32_t>(shape), size, center};
   const std::uint64_t pose = transform().worldPoseStamp();
-  if (const Placement* placed = placed_.Find(view.stamp, pose, inputs)) {
-    prepared_ = *placed;
-  } else {
-    prepared_ = Place(view);
-    placed_.Keep(view.stamp, pose, inputs, prepared_);
-  }
+  prepared_ = placed_.Get(view.stamp, pose, inputs, [&] { return Place(view); });
   if (prepared_.shown && view.Overlaps(prepared_.center, prepared_.size)) AddKey(keys, prepared_.depth);
 }
 

@@ -41,12 +41,7 @@ void SpriteRenderer::Prepare(const RenderView& view, std::vector<DrawKey>& keys)
   if (!sprite || sprite->pixelsPerUnit <= 0) return;
   const Size size{sprite->pixelSize.x, sprite->pixelSize.y, sprite->pixelsPerUnit};
   const std::uint64_t pose = transform().worldPoseStamp();
-  if (const Placement* placed = placed_.Find(view.stamp, pose, size)) {
-    prepared_ = *placed;
-  } else {
-    prepared_ = Place(view);
-    placed_.Keep(view.stamp, pose, size, prepared_);
-  }
+  prepared_ = placed_.Get(view.stamp, pose, size, [&] { return Place(view); });
   if (prepared_.shown && view.Overlaps({prepared_.centerX, prepared_.centerY}, {prepared_.width, prepared_.height}))
     AddKey(keys, prepared_.depth);
 }

@@ -197,22 +197,17 @@ TEST_F(WorldPass, AKeptPlaceFollowsEveryChangeOfPoseSizeCameraAndScreen) {
     freshBox->size = keptBox->size;
     freshBox->center = keptBox->center;
     Step();
-    ASSERT_EQ(frame().From("Kept").size(), 1u);
-    ASSERT_EQ(frame().From("Fresh").size(), 1u);
-    const DrawItem& a = *frame().From("Kept")[0];
-    const DrawItem& b = *frame().From("Fresh")[0];
-    EXPECT_EQ(a.center, b.center);
-    EXPECT_EQ(a.size, b.size);
-    EXPECT_EQ(a.depth, b.depth);
-    ASSERT_EQ(frame().From("KeptBox").size(), 1u);
-    ASSERT_EQ(frame().From("FreshBox").size(), 1u);
-    const DrawItem& keptShape = *frame().From("KeptBox")[0];
-    const DrawItem& freshShape = *frame().From("FreshBox")[0];
-    EXPECT_EQ(keptShape.kind, freshShape.kind);
-    EXPECT_EQ(keptShape.center, freshShape.center);
-    EXPECT_EQ(keptShape.size, freshShape.size);
-    EXPECT_EQ(keptShape.depth, freshShape.depth);
-    EXPECT_EQ(keptShape.cornerRadius, freshShape.cornerRadius);
+    for (auto [keptName, freshName] : {std::pair{"Kept", "Fresh"}, std::pair{"KeptBox", "FreshBox"}}) {
+      ASSERT_EQ(frame().From(keptName).size(), 1u) << keptName;
+      ASSERT_EQ(frame().From(freshName).size(), 1u) << freshName;
+      const DrawItem& a = *frame().From(keptName)[0];
+      const DrawItem& b = *frame().From(freshName)[0];
+      EXPECT_EQ(a.kind, b.kind) << keptName;
+      EXPECT_EQ(a.center, b.center) << keptName;
+      EXPECT_EQ(a.size, b.size) << keptName;
+      EXPECT_EQ(a.depth, b.depth) << keptName;
+      EXPECT_EQ(a.cornerRadius, b.cornerRadius) << keptName;
+    }
     Object::DestroyImmediate(fresh);
   }
 }
