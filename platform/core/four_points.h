@@ -26,17 +26,17 @@ inline FourPoints LoadFour(const Vec3* p) {
   std::memcpy(&a, reinterpret_cast<const float*>(p), sizeof a);
   std::memcpy(&b, reinterpret_cast<const float*>(p) + 4, sizeof b);
   std::memcpy(&c, reinterpret_cast<const float*>(p) + 8, sizeof c);
-  const Lanes x = __builtin_shuffle(__builtin_shuffle(a, b, LaneMask{0, 3, 6, 7}), c, LaneMask{0, 1, 2, 5});
-  const Lanes y = __builtin_shuffle(__builtin_shuffle(a, b, LaneMask{1, 4, 7, 0}), c, LaneMask{0, 1, 2, 6});
-  const Lanes z = __builtin_shuffle(__builtin_shuffle(a, b, LaneMask{2, 5, 0, 0}), c, LaneMask{0, 1, 4, 7});
+  const Lanes x = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 3, 6, 7), c, 0, 1, 2, 5);
+  const Lanes y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 4, 7, 0), c, 0, 1, 2, 6);
+  const Lanes z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 5, 0, 0), c, 0, 1, 4, 7);
   return {x, y, z};
 }
 
 // Writes four points in a row.
 inline void StoreFour(const FourPoints& f, Vec3* p) {
-  const Lanes a = __builtin_shuffle(__builtin_shuffle(f.x, f.y, LaneMask{0, 4, 0, 1}), f.z, LaneMask{0, 1, 4, 3});
-  const Lanes b = __builtin_shuffle(__builtin_shuffle(f.y, f.z, LaneMask{1, 5, 0, 2}), f.x, LaneMask{0, 1, 6, 3});
-  const Lanes c = __builtin_shuffle(__builtin_shuffle(f.z, f.x, LaneMask{2, 7, 0, 3}), f.y, LaneMask{0, 1, 7, 3});
+  const Lanes a = __builtin_shufflevector(__builtin_shufflevector(f.x, f.y, 0, 4, 0, 1), f.z, 0, 1, 4, 3);
+  const Lanes b = __builtin_shufflevector(__builtin_shufflevector(f.y, f.z, 1, 5, 0, 2), f.x, 0, 1, 6, 3);
+  const Lanes c = __builtin_shufflevector(__builtin_shufflevector(f.z, f.x, 2, 7, 0, 3), f.y, 0, 1, 7, 3);
   std::memcpy(reinterpret_cast<float*>(p), &a, sizeof a);
   std::memcpy(reinterpret_cast<float*>(p) + 4, &b, sizeof b);
   std::memcpy(reinterpret_cast<float*>(p) + 8, &c, sizeof c);
