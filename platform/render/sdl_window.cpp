@@ -41,6 +41,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  // SDL's GL path would compile its dozen shader programs up front, most of them for video
+  // formats the game never draws; under software GL they hold about 8 MB. The fixed-function
+  // path draws the same pixels. A setting in the environment still decides.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "0", SDL_HINT_DEFAULT);
   Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
   if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
